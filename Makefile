@@ -1,0 +1,27 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE := build/release
+TESTBUILD := build/test
+PLAYDIR := build/play
+
+.PHONY: play test deps build clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE) -j $(JOBS)
+
+play: build
+	mkdir -p $(PLAYDIR)
+	$(RELEASE)/zeltox-forge $(PLAYDIR)
+	cd $(PLAYDIR) && ../release/zeltox
+
+test: deps
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

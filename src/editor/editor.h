@@ -1,0 +1,4 @@
+// The level editor.
+#pragma once
+
+void run_editor();
