@@ -1,0 +1,156 @@
+// The easy and hard bonus games and their countdown.
+#include "app/bonus.h"
+
+#include <cstdio>
+
+#include "app/random.h"
+#include "app/result.h"
+#include "app/title.h"
+#include "gfx/font.h"
+#include "gfx/screen.h"
+#include "input/mouse.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "puzzle/draw.h"
+#include "puzzle/game_state.h"
+#include "puzzle/match.h"
+#include "puzzle/push.h"
+#include "sound/sound_dialog.h"
+#include "ui/boxes.h"
+
+int countdown_min;
+int countdown_sec;
+
+namespace {
+
+constexpr uint32_t TITLE_PAUSE_MS = 1800;
+constexpr int EASY_TILE_DRAWS = 30;
+// Both buttons at once, or the countdown's end, stand for the end button.
+constexpr uint16_t END_MASK = 3;
+constexpr int16_t END_BUTTON_X = 280;
+constexpr int16_t END_BUTTON_Y = 187;
+
+void set_up(bool hard) {
+    load_picture(1, hard ? "ZARORI11.PIC" : "ZARORI6.PIC");
+    mouse_hide();
+    fill_buffer(0, 0);
+    type_text(hard ? "Verschaerftes BONUSGAME" : "Leichtes BONUSGAME", -1, 95, 36, -1);
+    clock_delay_ms(TITLE_PAUSE_MS);
+
+    reset_board();
+    game.bonus_game = 1;
+
+    if (!hard) {
+        // One statement per draw: the order of the random draws is part of
+        // the game (tile, then column, then row).
+        for (int i = 0; i < EASY_TILE_DRAWS; ++i) {
+            const int16_t t = random_below(TILE_KIND_COUNT + 1);
+            const int16_t c = static_cast<int16_t>(random_below(6) + 1);
+            const int16_t r = static_cast<int16_t>(random_below(6) + 1);
+            game.board[cell_index(c, r)] = static_cast<TileId>(t);
+        }
+        game.current_tile = 0;
+        countdown_start(EASY_BONUS_SECONDS);
+    } else {
+        for (int r = 2; r <= 5; ++r)
+            for (int c = 2; c <= 5; ++c)
+                game.board[cell_index(c, r)] =
+                    static_cast<TileId>(random_below(TILE_KIND_COUNT) + 1);
+        game.current_tile = static_cast<int16_t>(random_below(TILE_KIND_COUNT) + 1);
+        countdown_start(HARD_BONUS_SECONDS);
+    }
+}
+
+void match_after_push() {
+    const uint8_t side = game.push_side;
+    if ((side == PUSH_RIGHT || side == PUSH_LEFT) && game.push_row >= 2 && game.push_row <= 5)
+        match_line(LINE_ROW, game.push_row);
+    else if ((side == PUSH_BOTTOM || side == PUSH_TOP) && game.push_col >= 2 &&
+             game.push_col <= 5)
+        match_line(LINE_COLUMN, game.push_col);
+}
+
+void end_game() {
+    mouse_hide();
+    if (game.moves > 0) {
+        bonus_tally();
+        wait_click();
+    }
+    game.bonus_game = 0;
+    game.refill_queue_count = 0;
+}
+
+}  // namespace
+
+void run_bonus_game(bool hard) {
+    set_up(hard);
+
+    enum class Next { Refill, Draw, Wait };
+    Next next = Next::Refill;
+    for (;;) {
+        if (next == Next::Refill) refill_step();
+        if (next != Next::Wait) draw_bonus_screen();
+
+        mouse_show();
+        wait_click_timed();
+        if (mouse.buttons == END_MASK) {
+            mouse.x = END_BUTTON_X;
+            mouse.y = END_BUTTON_Y;
+        }
+        const int16_t x = mouse.x;
+        const int16_t y = mouse.y;
+
+        if (y >= 186 && x >= 190 && x <= 318) {
+            if (x <= 230) {
+                sound_dialog();
+                next = Next::Draw;
+                continue;
+            }
+            if (x <= 286) break;
+            if (confirm_box(CONFIRM_QUIT) == 1) shutdown();
+            next = Next::Draw;
+            continue;
+        }
+
+        push_zone_from_click(x, y);
+        if (game.push_side == PUSH_NONE) {
+            next = Next::Wait;
+            continue;
+        }
+        if (hard)
+            push_tile_discard();
+        else
+            push_tile();
+        draw_bonus_screen();
+        match_after_push();
+        next = Next::Refill;
+    }
+    end_game();
+}
+
+void countdown_start(int16_t seconds) {
+    game.countdown = seconds;
+    int minute = 0;
+    int second = 0;
+    clock_time_of_day(&minute, &second);
+    countdown_min = minute;
+    countdown_sec = second;
+}
+
+void countdown_tick() {
+    int minute = 0;
+    int second = 0;
+    clock_time_of_day(&minute, &second);
+    if (minute != countdown_min || second != countdown_sec) {
+        countdown_min = minute;
+        countdown_sec = second;
+        game.countdown = static_cast<int16_t>(game.countdown - 1);
+        if (game.countdown < 0) game.countdown = 0;
+    }
+    // The console draws this into the page being drawn, at pixels
+    // (248, 56)..(287, 63).
+    char text[16];
+    std::snprintf(text, sizeof text, " %3d ", static_cast<int>(game.countdown));
+    console_set_cursor(32, 8);
+    console_write(text);
+}
