@@ -1,0 +1,105 @@
+// Display adapter of the headless machine: two pages, the DAC, and shots.
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/machine.h"
+#include "platform/png/png.h"
+
+namespace {
+
+// The sixteen classic PC text colours as 6-bit DAC values.
+const uint8_t TEXT_COLOURS[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+void default_dac(uint8_t* dac) {
+    std::memset(dac, 0, 256 * 3);
+    std::memcpy(dac, TEXT_COLOURS, sizeof TEXT_COLOURS);
+}
+
+int page_index(int page) { return page == 1 ? 1 : 0; }
+
+}  // namespace
+
+void display_reset() {
+    HeadlessMachine& m = machine();
+    std::memset(m.pages, 0, sizeof m.pages);
+    default_dac(m.dac);
+    m.mode = 0;
+    m.draw_page = 0;
+    m.shown_page = 0;
+}
+
+void vga_set_mode(uint8_t mode) {
+    HeadlessMachine& m = machine();
+    if (mode != VGA_MODE_GRAPHICS && mode != VGA_MODE_TEXT) return;
+    m.mode = mode;
+    if (mode == VGA_MODE_GRAPHICS) {
+        std::memset(m.pages, 0, sizeof m.pages);
+        default_dac(m.dac);
+        m.draw_page = 0;
+        m.shown_page = 0;
+    } else {
+        std::memset(m.text, ' ', sizeof m.text);
+    }
+    m.cursor_col = 1;
+    m.cursor_row = 1;
+    machine_trace("mode " + std::to_string(mode));
+}
+
+uint8_t vga_mode() { return machine().mode; }
+
+void vga_set_dac(int first, int count, const uint8_t* rgb) {
+    if (!rgb || count <= 0) return;
+    HeadlessMachine& m = machine();
+    for (int i = 0; i < count; ++i) {
+        const long reg = static_cast<long>(first) + i;
+        if (reg < 0) continue;
+        if (reg > 255) break;
+        for (int c = 0; c < 3; ++c) m.dac[reg * 3 + c] = rgb[i * 3 + c] & 63;
+    }
+}
+
+void vga_get_dac(int reg, uint8_t* rgb) {
+    if (!rgb) return;
+    if (reg < 0 || reg > 255) {
+        rgb[0] = rgb[1] = rgb[2] = 0;
+        return;
+    }
+    std::memcpy(rgb, machine().dac + reg * 3, 3);
+}
+
+uint8_t* vga_page(int page) { return machine().pages[page_index(page)]; }
+
+void vga_set_draw_page(int page) { machine().draw_page = page_index(page); }
+
+int vga_draw_page() { return machine().draw_page; }
+
+void vga_set_shown_page(int page) { machine().shown_page = page_index(page); }
+
+int vga_shown_page() { return machine().shown_page; }
+
+bool machine_write_shot(const std::string& name) {
+    HeadlessMachine& m = machine();
+    std::string base = m.shots_dir.empty() ? name : m.shots_dir + "/" + name;
+    if (m.mode == VGA_MODE_TEXT || m.mode == 0) {
+        const std::string text = machine_text_screen();
+        const std::string path = base + ".txt";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && ok;
+    }
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i) {
+        const uint8_t v = m.dac[i] & 63;
+        palette[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
+    }
+    const std::string path = base + ".png";
+    return png_write_indexed(path.c_str(), VGA_WIDTH, VGA_HEIGHT, m.pages[m.shown_page], palette);
+}
+
+void headless_set_shots_dir(const char* path) { machine().shots_dir = path ? path : "."; }

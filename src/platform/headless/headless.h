@@ -1,0 +1,119 @@
+// Hooks of the headless machine, for the runner (tools/headless) and for
+// unit tests that drive the machine in-process.
+//
+// The machine in brief:
+// - Virtual clock in milliseconds, starting at 0. clock_delay_ms(n) adds n;
+//   every polling call (mouse_driver_read, key_waiting) adds 1, so a tight
+//   polling loop lets time pass. Passing the time limit (default 3600000 ms)
+//   ends the process with status 4.
+// - Time of day and calendar come from the start time (default
+//   2000-01-01T12:00:00 UTC) plus the virtual time.
+// - Input comes from a script (the runner's --script, or
+//   headless_set_script) or, in manual mode, from the hooks below. After
+//   headless_reset() the machine is in manual mode: reads return what the
+//   hooks set and never end the run, except key_read with no key buffered,
+//   which would wait forever and so ends the process with status 3.
+// - In script mode a read that finds the script used up ends the process
+//   with status 3 through program_exit (a unit test that runs out of script
+//   fails loudly).
+// - Shots: the page on display as an indexed PNG, palette entries scaled
+//   from 6 to 8 bits as (v << 2) | (v >> 4), so 0 -> 0 and 63 -> 255. In
+//   text mode a shot is the 80x25 screen as text (like the console file).
+// - Mode 19 resets the DAC to the backend's default colours: registers
+//   0..15 the sixteen classic PC text colours, every other register black
+//   (0, 0, 0), register 255 included.
+// - Console output in mode 19 draws the backend's own 8x8 characters in
+//   colour 15 on 0 into the page drawing reaches; in mode 3 (and before any
+//   mode set, the machine starts in text) it writes the 80x25 text grid,
+//   which mode 19 output never changes.
+// - Files are looked up in the files directory (default "."). Names with
+//   '/', '\\' or ".." are refused (traced as missing). Writes go to a
+//   temporary file in the same directory, renamed over the target.
+// - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
+//   pool of 40960 paragraphs (configurable) starting at segment
+//   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served
+//   as 1.
+// - Trace lines "T open NAME", "T missing NAME", "T write NAME BYTES",
+//   "T mode N", "T fm FN", "T voice FN", T the virtual ms.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr uint16_t HEADLESS_POOL_SEGMENT = 0x1000;
+constexpr uint32_t HEADLESS_DEFAULT_FREE_PARAGRAPHS = 40960;
+constexpr uint64_t HEADLESS_DEFAULT_MAX_MS = 3600000;
+
+// A fresh machine: pages zero, default DAC, mode 0 (text), clock 0, time
+// limit default, start time default, mouse at (0, 0) with no button and
+// hidden, key buffer empty, manual mode (no script), memory and vectors
+// zero, pool default, no environment, files dir ".", shots dir ".", trace
+// empty, no console or trace file, FM driver option on at vector 0x80.
+void headless_reset();
+
+// Loads a script and switches to script mode (the previous script, if
+// any, is dropped). Returns false on a bad line and leaves the machine in
+// manual mode; headless_script_error_line() then names the line (1-based)
+// and headless_script_error() says what is wrong.
+bool headless_set_script(const char* text);
+int headless_script_error_line();
+const char* headless_script_error();
+
+// Script commands not yet finished (0 when used up or in manual mode).
+int headless_script_remaining();
+
+// Environment the game sees (dos_getenv); setting a name again replaces it.
+void headless_set_env(const char* name, const char* value);
+
+// Directory data files are read from and written to.
+void headless_set_dir(const char* path);
+
+// Directory shots are written to.
+void headless_set_shots_dir(const char* path);
+
+// Files written at program_exit: the text screen (25 lines) and the trace.
+// Empty paths write nothing.
+void headless_set_console_file(const char* path);
+void headless_set_trace_file(const char* path);
+
+// Calendar seconds (since 1970 UTC) at virtual time 0.
+void headless_set_start_time(int64_t epoch_seconds);
+
+// Parses "YYYY-MM-DDTHH:MM:SS" (UTC) into calendar seconds; false when
+// malformed or out of range.
+bool headless_parse_time(const char* text, int64_t* epoch_seconds);
+
+// The time limit: passing it ends the process with status 4.
+void headless_set_max_ms(uint64_t ms);
+
+// Paragraphs the DOS pool offers (clamped so the pool ends inside 1 MiB).
+// Drops every allocation.
+void headless_set_free_memory(uint32_t paragraphs);
+
+// FM driver options (the stand-in reads them; nothing is resident yet).
+void headless_set_fm_driver(bool on, uint8_t vector);
+bool headless_fm_driver_on();
+uint8_t headless_fm_vector();
+
+// Virtual milliseconds since the start.
+uint64_t headless_now_ms();
+
+// The trace so far, one "T ..." line each, '\n'-terminated.
+std::string headless_trace();
+
+// Manual input: put a key code (0..255) into the key buffer; an extended
+// key is two pushes, 0 then its scan code.
+void headless_push_key(int code);
+
+// Manual input: pointer at screen pixel (x, y) (clamped to 0..319,
+// 0..199) with this button mask, returned by every later mouse read.
+void headless_set_mouse(int x, int y, uint16_t buttons);
+
+// Whether the game has the driver's pointer shown (functions 1 and 2).
+bool headless_pointer_shown();
+
+// Writes a shot now, as the script's `shot NAME` would; false on failure.
+bool headless_shot(const char* name);
+
+// The 80x25 text screen as 25 '\n'-terminated lines, trailing blanks
+// trimmed (the format of the console file and of text shots).
+std::string headless_text_screen();

@@ -1,0 +1,154 @@
+// Mouse driver and keyboard of the headless machine, fed by the script.
+//
+// The script advances only at input reads. A press is shown to the first
+// mouse read after one that returned the buttons up, and the script moves
+// on once two reads returned it, so a click-wait sees it whether it is in
+// its release or its press phase, and a loop that polls once per frame
+// sees it too.
+#include <cstdio>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/machine.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/program.h"
+
+namespace {
+
+int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void finish_command(HeadlessMachine& m) {
+    ++m.next_command;
+    m.command_started = false;
+    m.press_reads = 0;
+}
+
+}  // namespace
+
+void script_at_read(ReadKind kind) {
+    HeadlessMachine& m = machine();
+    if (!m.scripted) return;
+    if (m.next_command >= m.script.size()) program_exit(3);
+    while (m.next_command < m.script.size()) {
+        const ScriptCommand& c = m.script[m.next_command];
+        switch (c.op) {
+            case ScriptOp::MOVE:
+                m.mouse_x = c.x;
+                m.mouse_y = c.y;
+                finish_command(m);
+                continue;
+            case ScriptOp::UP:
+                m.buttons = 0;
+                finish_command(m);
+                continue;
+            case ScriptOp::DOWN:
+                if (m.command_started) {
+                    if (m.press_reads >= 2) {
+                        finish_command(m);
+                        continue;
+                    }
+                    return;
+                }
+                if (kind == ReadKind::MOUSE) {
+                    if (m.last_read_up) {
+                        m.command_started = true;
+                        m.buttons = c.mask;
+                    } else {
+                        // Held buttons must be seen released before a new press.
+                        m.buttons = 0;
+                    }
+                }
+                return;
+            case ScriptOp::KEYS:
+                if (!m.command_started) {
+                    for (int k : c.keys) m.keys.push_back(k);
+                    m.command_started = true;
+                }
+                if (!m.keys.empty()) return;
+                finish_command(m);
+                continue;
+            case ScriptOp::WAIT:
+                if (!m.command_started) {
+                    m.wait_until = m.now_ms + c.ms;
+                    m.command_started = true;
+                }
+                if (m.now_ms < m.wait_until) return;
+                finish_command(m);
+                continue;
+            case ScriptOp::SHOT:
+                if (!machine_write_shot(c.name))
+                    std::fprintf(stderr, "zeltox-headless: cannot write shot %s\n", c.name.c_str());
+                finish_command(m);
+                continue;
+        }
+    }
+}
+
+// ---- mouse_driver.h ----
+
+// As a DOS driver does, the reset hides the pointer and centres it.
+void mouse_driver_reset() {
+    HeadlessMachine& m = machine();
+    m.pointer_shown = false;
+    m.mouse_x = VGA_WIDTH / 2;
+    m.mouse_y = VGA_HEIGHT / 2;
+}
+
+void mouse_driver_show() { machine().pointer_shown = true; }
+
+void mouse_driver_hide() { machine().pointer_shown = false; }
+
+void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
+    HeadlessMachine& m = machine();
+    machine_advance(1);
+    script_at_read(ReadKind::MOUSE);
+    const bool pressing = m.scripted && m.next_command < m.script.size() &&
+                          m.script[m.next_command].op == ScriptOp::DOWN && m.command_started;
+    if (pressing) ++m.press_reads;
+    m.last_read_up = m.buttons == 0;
+    if (buttons) *buttons = m.buttons;
+    if (cx) *cx = static_cast<uint16_t>(m.mouse_x * 2);
+    if (dx) *dx = static_cast<uint16_t>(m.mouse_y);
+}
+
+// ---- keyboard.h ----
+
+bool key_waiting() {
+    HeadlessMachine& m = machine();
+    machine_advance(1);
+    script_at_read(ReadKind::KEYBOARD);
+    return !m.keys.empty();
+}
+
+int key_read() {
+    HeadlessMachine& m = machine();
+    script_at_read(ReadKind::KEYBOARD);
+    while (m.keys.empty()) {
+        // Nothing will ever arrive without a script: end like a script used up.
+        if (!m.scripted) program_exit(3);
+        machine_advance(1);
+        script_at_read(ReadKind::KEYBOARD);
+    }
+    const int k = m.keys.front();
+    m.keys.pop_front();
+    return k;
+}
+
+// ---- headless.h ----
+
+int headless_script_remaining() {
+    const HeadlessMachine& m = machine();
+    if (!m.scripted) return 0;
+    return static_cast<int>(m.script.size() - m.next_command);
+}
+
+void headless_push_key(int code) { machine().keys.push_back(code & 0xFF); }
+
+void headless_set_mouse(int x, int y, uint16_t buttons) {
+    HeadlessMachine& m = machine();
+    m.mouse_x = clamp(x, 0, VGA_WIDTH - 1);
+    m.mouse_y = clamp(y, 0, VGA_HEIGHT - 1);
+    m.buttons = buttons;
+}
+
+bool headless_pointer_shown() { return machine().pointer_shown; }

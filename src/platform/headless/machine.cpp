@@ -1,0 +1,201 @@
+// The headless machine's state, virtual clock, trace and program exit.
+#include "platform/headless/machine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "platform/program.h"
+
+namespace {
+
+HeadlessMachine* the_machine = nullptr;
+
+// 2000-01-01T12:00:00 UTC.
+constexpr int64_t DEFAULT_START_EPOCH = 946728000;
+
+// Days from 1970-01-01 to year-month-day (proleptic Gregorian).
+int64_t days_from_civil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Reads exactly n decimal digits.
+bool read_digits(const char*& p, int n, int* value) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    p += n;
+    *value = v;
+    return true;
+}
+
+bool expect(const char*& p, char c) {
+    if (*p != c) return false;
+    ++p;
+    return true;
+}
+
+void write_text_file(const std::string& path, const std::string& text) {
+    if (path.empty()) return;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "zeltox-headless: cannot write %s\n", path.c_str());
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+HeadlessMachine& machine() {
+    if (!the_machine) {
+        // Never freed: the machine lives for the whole process.
+        the_machine = new HeadlessMachine();
+        headless_reset();
+    }
+    return *the_machine;
+}
+
+void machine_advance(uint64_t ms) {
+    HeadlessMachine& m = machine();
+    m.now_ms += ms;
+    if (m.now_ms > m.max_ms) program_exit(4);
+}
+
+void machine_trace(const std::string& text) {
+    HeadlessMachine& m = machine();
+    m.trace += std::to_string(m.now_ms);
+    m.trace += ' ';
+    m.trace += text;
+    m.trace += '\n';
+}
+
+std::string machine_text_screen() {
+    const HeadlessMachine& m = machine();
+    std::string out;
+    for (int row = 0; row < 25; ++row) {
+        int len = 80;
+        while (len > 0 && m.text[row][len - 1] == ' ') --len;
+        out.append(m.text[row], static_cast<size_t>(len));
+        out += '\n';
+    }
+    return out;
+}
+
+// ---- clock.h ----
+
+void clock_delay_ms(uint32_t ms) { machine_advance(ms); }
+
+void clock_time_of_day(int* minute, int* second) {
+    const int64_t t = clock_calendar_seconds();
+    const int64_t in_day = ((t % 86400) + 86400) % 86400;
+    if (minute) *minute = static_cast<int>((in_day / 60) % 60);
+    if (second) *second = static_cast<int>(in_day % 60);
+}
+
+int64_t clock_calendar_seconds() {
+    const HeadlessMachine& m = machine();
+    return m.start_epoch + static_cast<int64_t>(m.now_ms / 1000);
+}
+
+// ---- program.h ----
+
+void program_exit(int status) {
+    HeadlessMachine& m = machine();
+    write_text_file(m.console_path, machine_text_screen());
+    write_text_file(m.trace_path, m.trace);
+    for (OpenFile& f : m.files) {
+        if (f.file) std::fclose(f.file);
+        f.file = nullptr;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+// ---- headless.h ----
+
+void headless_reset() {
+    if (!the_machine) the_machine = new HeadlessMachine();
+    HeadlessMachine& m = *the_machine;
+    display_reset();
+    std::memset(m.text, ' ', sizeof m.text);
+    m.cursor_col = 1;
+    m.cursor_row = 1;
+    m.now_ms = 0;
+    m.max_ms = HEADLESS_DEFAULT_MAX_MS;
+    m.start_epoch = DEFAULT_START_EPOCH;
+    m.pointer_shown = false;
+    m.mouse_x = 0;
+    m.mouse_y = 0;
+    m.buttons = 0;
+    m.last_read_up = false;
+    m.keys.clear();
+    m.scripted = false;
+    m.script.clear();
+    m.next_command = 0;
+    m.command_started = false;
+    m.press_reads = 0;
+    m.wait_until = 0;
+    m.shots_dir = ".";
+    m.fm_driver_on = true;
+    m.fm_vector = 0x80;
+    m.trace.clear();
+    m.console_path.clear();
+    m.trace_path.clear();
+    dos_reset();
+}
+
+void headless_set_console_file(const char* path) { machine().console_path = path ? path : ""; }
+
+void headless_set_trace_file(const char* path) { machine().trace_path = path ? path : ""; }
+
+void headless_set_start_time(int64_t epoch_seconds) { machine().start_epoch = epoch_seconds; }
+
+bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
+    if (!text) return false;
+    const char* p = text;
+    int year, month, day, hour, minute, second;
+    if (!read_digits(p, 4, &year) || !expect(p, '-') || !read_digits(p, 2, &month) ||
+        !expect(p, '-') || !read_digits(p, 2, &day) || !expect(p, 'T') ||
+        !read_digits(p, 2, &hour) || !expect(p, ':') || !read_digits(p, 2, &minute) ||
+        !expect(p, ':') || !read_digits(p, 2, &second) || *p != '\0')
+        return false;
+    static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return false;
+    const int days_in_month = month_days[month - 1] + (month == 2 && leap_year(year) ? 1 : 0);
+    if (day < 1 || day > days_in_month) return false;
+    if (epoch_seconds)
+        *epoch_seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
+}
+
+void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
+
+void headless_set_fm_driver(bool on, uint8_t vector) {
+    machine().fm_driver_on = on;
+    machine().fm_vector = vector;
+}
+
+bool headless_fm_driver_on() { return machine().fm_driver_on; }
+
+uint8_t headless_fm_vector() { return machine().fm_vector; }
+
+uint64_t headless_now_ms() { return machine().now_ms; }
+
+std::string headless_trace() { return machine().trace; }
+
+bool headless_shot(const char* name) { return machine_write_shot(name ? name : ""); }
+
+std::string headless_text_screen() { return machine_text_screen(); }

@@ -1,0 +1,123 @@
+// Internal state of the headless machine, shared by its .cpp files only.
+// Tests and the runner use headless.h instead.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/sound_drivers.h"
+
+enum class ScriptOp : uint8_t { MOVE, DOWN, UP, KEYS, WAIT, SHOT };
+
+struct ScriptCommand {
+    ScriptOp op;
+    int line;               // 1-based line in the script text
+    int x, y;               // MOVE
+    uint16_t mask;          // DOWN
+    uint32_t ms;            // WAIT
+    std::vector<int> keys;  // KEYS: codes in reading order
+    std::string name;       // SHOT
+};
+
+// Which kind of input read drives the script: a press is only seen by the
+// mouse driver, keys only by the keyboard.
+enum class ReadKind : uint8_t { MOUSE, KEYBOARD };
+
+struct OpenFile {
+    FILE* file;
+};
+
+struct MemoryBlock {
+    uint16_t segment;
+    uint32_t paragraphs;
+};
+
+struct HeadlessMachine {
+    // Display.
+    uint8_t pages[2][VGA_PAGE_SIZE];
+    uint8_t dac[256 * 3];
+    uint8_t mode;
+    int draw_page;
+    int shown_page;
+
+    // Text screen and the console cursor (1-based).
+    char text[25][80];
+    int cursor_col;
+    int cursor_row;
+
+    // Virtual clock.
+    uint64_t now_ms;
+    uint64_t max_ms;
+    int64_t start_epoch;  // calendar seconds at virtual time 0
+
+    // Mouse, in screen pixels.
+    bool pointer_shown;
+    int mouse_x;
+    int mouse_y;
+    uint16_t buttons;
+    bool last_read_up;  // the last mouse read returned no button
+
+    // Keyboard buffer.
+    std::deque<int> keys;
+
+    // Script.
+    bool scripted;  // false: manual control by the test hooks
+    std::vector<ScriptCommand> script;
+    size_t next_command;
+    bool command_started;  // the current command has begun to act
+    int press_reads;       // reads that returned the current press
+    uint64_t wait_until;
+    std::string shots_dir;
+
+    // DOS.
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string env_value;  // storage behind dos_getenv's pointer
+    std::string dir;
+    std::vector<OpenFile> files;
+    std::vector<uint8_t> memory;
+    uint16_t pool_segment;
+    uint32_t pool_paragraphs;
+    std::vector<MemoryBlock> blocks;  // sorted by segment
+
+    // Sound driver options, kept for the resident stand-in.
+    bool fm_driver_on;
+    uint8_t fm_vector;
+
+    // Output.
+    std::string trace;
+    std::string console_path;
+    std::string trace_path;
+};
+
+HeadlessMachine& machine();
+
+// Advances the virtual clock; passing the time limit ends the run (4).
+void machine_advance(uint64_t ms);
+
+// Appends "T <text>" to the trace.
+void machine_trace(const std::string& text);
+
+// Runs the script at an input read of the given kind (may end the run).
+void script_at_read(ReadKind kind);
+
+// Writes the page on display (or the text screen) as NAME.png / NAME.txt
+// into the shots directory; false when it could not be written.
+bool machine_write_shot(const std::string& name);
+
+// The 80x25 text screen as 25 lines, trailing blanks trimmed.
+std::string machine_text_screen();
+
+// Resets the parts owned by each file (called by headless_reset).
+void display_reset();
+void dos_reset();
+
+// Parses a script; on a bad line stores its number and a message.
+bool script_parse(const char* text, std::vector<ScriptCommand>* out,
+                  int* bad_line, std::string* message);
+
+// Draws one 8x8 character of the backend's own set at pixel (x, y).
+void console_draw_glyph(uint8_t* page, int x, int y, unsigned char c);

@@ -1,0 +1,185 @@
+// Indexed PNG writer and reader on zlib.
+#include "platform/png/png.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Larger pictures are refused by the reader: nothing here needs them.
+constexpr uint32_t MAX_SIDE = 16384;
+constexpr size_t MAX_FILE = 64u << 20;
+
+void put32(std::string& out, uint32_t v) {
+    out += static_cast<char>(v >> 24);
+    out += static_cast<char>(v >> 16);
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v);
+}
+
+uint32_t get32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+void put_chunk(std::string& out, const char* type, const std::string& data) {
+    put32(out, static_cast<uint32_t>(data.size()));
+    std::string body(type, 4);
+    body += data;
+    out += body;
+    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                           static_cast<uInt>(body.size()))));
+}
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    if (pb <= pc) return b;
+    return c;
+}
+
+bool read_whole(const char* path, std::vector<uint8_t>* out) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    out->clear();
+    uint8_t buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out->insert(out->end(), buf, buf + n);
+        if (out->size() > MAX_FILE) {
+            ok = false;
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    if (!path || !pixels || !palette_rgb8 || w <= 0 || h <= 0) return false;
+    std::string file(reinterpret_cast<const char*>(SIGNATURE), 8);
+    std::string ihdr;
+    put32(ihdr, static_cast<uint32_t>(w));
+    put32(ihdr, static_cast<uint32_t>(h));
+    ihdr += '\x08';  // bit depth
+    ihdr += '\x03';  // colour type: indexed
+    ihdr += std::string(3, '\0');  // compression, filter, interlace
+    put_chunk(file, "IHDR", ihdr);
+    put_chunk(file, "PLTE", std::string(reinterpret_cast<const char*>(palette_rgb8), 768));
+
+    // Every row with filter 0 (none): indexed pictures gain little from more.
+    const size_t stride = static_cast<size_t>(w);
+    std::string raw;
+    raw.reserve((stride + 1) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';
+        raw.append(reinterpret_cast<const char*>(pixels + stride * static_cast<size_t>(y)), stride);
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packed_size);
+    put_chunk(file, "IDAT", packed);
+    put_chunk(file, "IEND", std::string());
+
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    const bool closed = std::fclose(f) == 0;
+    return written && closed;
+}
+
+bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pixels,
+                      std::vector<uint8_t>* palette_rgb8) {
+    if (!path) return false;
+    std::vector<uint8_t> file;
+    if (!read_whole(path, &file)) return false;
+    if (file.size() < 8 || std::memcmp(file.data(), SIGNATURE, 8) != 0) return false;
+
+    uint32_t width = 0, height = 0;
+    bool have_header = false, ended = false;
+    std::vector<uint8_t> palette(768, 0);
+    std::vector<uint8_t> packed;
+    size_t pos = 8;
+    while (!ended) {
+        if (file.size() - pos < 12) return false;
+        const uint32_t len = get32(&file[pos]);
+        if (len > file.size() - pos - 12) return false;
+        const uint8_t* type = &file[pos + 4];
+        const uint8_t* data = &file[pos + 8];
+        const uint32_t crc = get32(&file[pos + 8 + len]);
+        if (crc32(0, type, len + 4) != crc) return false;
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (len != 13 || have_header) return false;
+            width = get32(data);
+            height = get32(data + 4);
+            // 8-bit, indexed, deflate, standard filters, no interlace.
+            if (data[8] != 8 || data[9] != 3 || data[10] != 0 || data[11] != 0 || data[12] != 0) return false;
+            if (width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+            have_header = true;
+        } else if (!have_header) {
+            return false;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (len % 3 != 0 || len > 768) return false;
+            std::copy(data, data + len, palette.begin());
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            packed.insert(packed.end(), data, data + len);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        }
+        pos += 12 + len;
+    }
+
+    const size_t stride = width;
+    const size_t raw_size = (stride + 1) * height;
+    std::vector<uint8_t> raw(raw_size);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return false;
+    zs.next_in = packed.data();
+    zs.avail_in = static_cast<uInt>(packed.size());
+    zs.next_out = raw.data();
+    zs.avail_out = static_cast<uInt>(raw.size());
+    const int rc = inflate(&zs, Z_FINISH);
+    const size_t produced = raw.size() - zs.avail_out;
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END || produced != raw_size) return false;
+
+    std::vector<uint8_t> out(stride * height);
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t filter = raw[y * (stride + 1)];
+        const uint8_t* src = &raw[y * (stride + 1) + 1];
+        uint8_t* row = &out[y * stride];
+        const uint8_t* up = y > 0 ? &out[(y - 1) * stride] : nullptr;
+        for (size_t x = 0; x < stride; ++x) {
+            const int a = x > 0 ? row[x - 1] : 0;
+            const int b = up ? up[x] : 0;
+            const int c = (up && x > 0) ? up[x - 1] : 0;
+            int v = src[x];
+            switch (filter) {
+                case 0: break;
+                case 1: v += a; break;
+                case 2: v += b; break;
+                case 3: v += (a + b) / 2; break;
+                case 4: v += paeth(a, b, c); break;
+                default: return false;
+            }
+            row[x] = static_cast<uint8_t>(v);
+        }
+    }
+    if (w) *w = static_cast<int>(width);
+    if (h) *h = static_cast<int>(height);
+    if (pixels) *pixels = std::move(out);
+    if (palette_rgb8) *palette_rgb8 = std::move(palette);
+    return true;
+}

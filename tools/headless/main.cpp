@@ -1,0 +1,127 @@
+// zeltox-headless: runs the game on the headless machine, driven by a
+// script, writing shots, the text screen and a trace.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "platform/program.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
+    std::fprintf(stderr, "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
+                         "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
+                         "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
+    std::exit(1);
+}
+
+bool parse_unsigned(const char* s, int base, uint64_t max, uint64_t* value) {
+    if (!s || !*s || *s == '-' || *s == '+' || *s == ' ') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s, &end, base);
+    if (errno != 0 || *end != '\0' || v > max) return false;
+    *value = v;
+    return true;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool read_text(const std::string& path, std::string* out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    headless_reset();
+    std::string script_path;
+    std::string script_text;
+    bool fm_on = true;
+    uint8_t fm_vector = 0x80;
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        std::string value;
+        const size_t eq = opt.find('=');
+        if (opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = opt.substr(eq + 1);
+            opt.resize(eq);
+        } else if (opt.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) fail("option " + opt + " needs a value");
+            value = argv[++i];
+        } else {
+            fail("unexpected argument '" + opt + "'");
+        }
+        if (opt == "--dir") {
+            if (!is_directory(value)) fail("--dir: no directory '" + value + "'");
+            headless_set_dir(value.c_str());
+        } else if (opt == "--script") {
+            script_path = value;
+        } else if (opt == "--shots") {
+            if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
+                fail("--shots: cannot use directory '" + value + "'");
+            headless_set_shots_dir(value.c_str());
+        } else if (opt == "--console") {
+            headless_set_console_file(value.c_str());
+        } else if (opt == "--trace") {
+            headless_set_trace_file(value.c_str());
+        } else if (opt == "--time") {
+            int64_t epoch = 0;
+            if (!headless_parse_time(value.c_str(), &epoch)) fail("--time: expected YYYY-MM-DDTHH:MM:SS, got '" + value + "'");
+            headless_set_start_time(epoch);
+        } else if (opt == "--env") {
+            const size_t at = value.find('=');
+            if (at == std::string::npos || at == 0) fail("--env: expected NAME=VALUE, got '" + value + "'");
+            headless_set_env(value.substr(0, at).c_str(), value.substr(at + 1).c_str());
+        } else if (opt == "--fm-driver") {
+            if (value == "on") fm_on = true;
+            else if (value == "off") fm_on = false;
+            else fail("--fm-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--fm-vector") {
+            uint64_t v = 0;
+            const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
+            const bool ok = hex ? parse_unsigned(value.c_str() + 2, 16, 0xFF, &v) : parse_unsigned(value.c_str(), 10, 0xFF, &v);
+            if (!ok || v < 0x80 || v > 0xBF) fail("--fm-vector: expected 0x80..0xBF, got '" + value + "'");
+            fm_vector = static_cast<uint8_t>(v);
+        } else if (opt == "--free-memory") {
+            uint64_t v = 0;
+            if (!parse_unsigned(value.c_str(), 10, 0xFFFFFFFFu, &v)) fail("--free-memory: expected paragraphs, got '" + value + "'");
+            headless_set_free_memory(static_cast<uint32_t>(v));
+        } else if (opt == "--max-ms") {
+            uint64_t v = 0;
+            if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v)) fail("--max-ms: expected milliseconds, got '" + value + "'");
+            headless_set_max_ms(v);
+        } else {
+            fail("unknown option " + opt);
+        }
+    }
+    headless_set_fm_driver(fm_on, fm_vector);
+    if (!script_path.empty()) {
+        if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
+        if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
+    }
+    // Without a script the run ends at the first input read.
+    if (!headless_set_script(script_text.c_str())) {
+        std::fprintf(stderr, "zeltox-headless: %s:%d: %s\n", script_path.c_str(), headless_script_error_line(),
+                     headless_script_error());
+        return 1;
+    }
+    game_main();
+    program_exit(0);
+}
