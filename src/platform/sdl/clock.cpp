@@ -1,0 +1,54 @@
+// Clock: delays keep the window alive by pumping while they wait. Time of
+// day is the host's local time, calendar time the host's UTC seconds.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/sdl/machine.h"
+
+namespace {
+
+// Time a delay overran (waking late, a present waiting for the retrace) is
+// taken off the next delay when that follows at once, so a run of short
+// delays (a dissolve, typed text) keeps its total length.
+constexpr int64_t CARRY_MAX_US = 20000;
+constexpr int64_t CARRY_GAP_US = 5000;
+
+int64_t carry_us = 0;
+int64_t last_end_us = -1000000;
+
+}  // namespace
+
+void clock_delay_ms(uint32_t ms) {
+    const int64_t start = sdl_now_us();
+    if (start - last_end_us > CARRY_GAP_US) carry_us = 0;
+    const int64_t deadline = start + static_cast<int64_t>(ms) * 1000 - carry_us;
+    sdl_delay_seen();
+    sdl_pump();
+    for (;;) {
+        const int64_t now = sdl_now_us();
+        if (now >= deadline) break;
+        const int64_t left = deadline - now;
+        if (left >= 1000) {
+            sdl_wait(left);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(left));
+            sdl_pump();
+        }
+    }
+    const int64_t end = sdl_now_us();
+    carry_us = std::min(end - deadline, CARRY_MAX_US);
+    last_end_us = end;
+}
+
+void clock_time_of_day(int* minute, int* second) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (minute != nullptr) *minute = local.tm_min;
+    if (second != nullptr) *second = std::min(local.tm_sec, 59);  // leap second
+}
+
+int64_t clock_calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }

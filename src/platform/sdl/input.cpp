@@ -1,0 +1,68 @@
+// Mouse driver functions 0..3 and the BIOS key buffer over the pump's state.
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/sdl/machine.h"
+
+namespace {
+
+// A key wait sleeps at most this long between looks at the buffer.
+constexpr int64_t KEY_WAIT_US = 16000;
+
+bool key_room(int codes) { return sdl.key_count + codes <= KEY_BUFFER_SIZE; }
+
+void key_put(int code) {
+    sdl.keys[(sdl.key_head + sdl.key_count) % KEY_BUFFER_SIZE] = code & 0xFF;
+    ++sdl.key_count;
+}
+
+int key_take() {
+    const int code = sdl.keys[sdl.key_head];
+    sdl.key_head = (sdl.key_head + 1) % KEY_BUFFER_SIZE;
+    --sdl.key_count;
+    return code;
+}
+
+}  // namespace
+
+// A full buffer drops the key, as the BIOS does.
+void sdl_key_push(int code) {
+    if (key_room(1)) key_put(code);
+}
+
+// Both codes of an extended key, or neither.
+void sdl_key_push_extended(int scan) {
+    if (!key_room(2)) return;
+    key_put(0);
+    key_put(scan);
+}
+
+void mouse_driver_reset() {
+    sdl.pointer_visible = false;
+    sdl.buttons.reset();
+}
+
+void mouse_driver_show() { sdl.pointer_visible = true; }
+
+void mouse_driver_hide() { sdl.pointer_visible = false; }
+
+void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
+    sdl_input_poll();
+    const uint16_t mask = sdl.buttons.read();
+    if (buttons != nullptr) *buttons = mask;
+    if (cx != nullptr) *cx = static_cast<uint16_t>(sdl.mouse_cx);
+    if (dx != nullptr) *dx = static_cast<uint16_t>(sdl.mouse_dy);
+}
+
+bool key_waiting() {
+    sdl_input_poll();
+    return sdl.key_count > 0;
+}
+
+int key_read() {
+    for (;;) {
+        sdl_pump();
+        if (sdl.key_count > 0) return key_take();
+        sdl_wait(KEY_WAIT_US);
+        if (sdl.key_count > 0) return key_take();
+    }
+}

@@ -1,0 +1,84 @@
+// State shared by the SDL backend's files. Only src/platform/sdl sees it;
+// SDL types stay inside window.cpp and pump.cpp.
+#pragma once
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/sdl/button_queue.h"
+
+constexpr int KEY_BUFFER_SIZE = 32;
+
+struct SdlMachine {
+    // Display adapter.
+    uint8_t pages[2][VGA_PAGE_SIZE];
+    uint8_t dac[256][3];
+    uint8_t mode;
+    int draw_page;
+    int shown_page;
+    uint32_t dac_version;  // bumped by every DAC load, for the change check
+
+    // Text screen and cursor (1-based column and row).
+    uint8_t text[CONSOLE_ROWS][CONSOLE_COLUMNS];
+    int cursor_col;
+    int cursor_row;
+    uint32_t text_version;
+
+    // Mouse driver: position in driver units and the driver's own pointer.
+    int mouse_cx;
+    int mouse_dy;
+    bool pointer_visible;
+    ButtonQueue buttons;
+
+    // BIOS key buffer.
+    int keys[KEY_BUFFER_SIZE];
+    int key_head;
+    int key_count;
+};
+
+extern SdlMachine sdl;
+
+// Host time in microseconds since start.
+int64_t sdl_now_us();
+
+// Opens the window and renderer; false when SDL cannot show one.
+bool sdl_window_open();
+void sdl_window_close();
+
+// Handles every pending window event and presents the page on display when
+// a refresh is due and something changed. Returns true when an input event
+// (mouse, key) arrived.
+bool sdl_pump();
+
+// Waits up to max_us for a window event or the next refresh that may need
+// a present, then pumps. Returns what sdl_pump returned.
+bool sdl_wait(int64_t max_us);
+
+// An input read of the game (mouse function 3, key test): pumps, and sleeps
+// briefly when the game is spinning on input with nothing new.
+void sdl_input_poll();
+
+// A delay of the game passed: the poll pacing starts afresh.
+void sdl_delay_seen();
+
+// Window and renderer internals used by the pump.
+void sdl_window_toggle_fullscreen();
+// Renders and presents when the picture differs from the one presented
+// last (or force); returns true when it presented.
+bool sdl_window_present(bool force);
+// Maps a window point to driver units and shows the OS cursor only over the
+// bars.
+void sdl_window_mouse_at(int wx, int wy);
+
+// Key buffer: one code, or 0 and a scan code together.
+void sdl_key_push(int code);
+void sdl_key_push_extended(int scan);
+
+// Mode 19 default colours; register 255 is black.
+void sdl_default_dac(uint8_t dac[256][3]);
+
+// Frame period of the window's display.
+int64_t sdl_window_refresh_us();
+
+// When the pump next looks for a change to present.
+int64_t sdl_next_check_us();

@@ -1,0 +1,178 @@
+// The event pump: every platform call that polls or waits comes here. It
+// turns window events into driver and key-buffer state, and presents at
+// most once per display refresh, only when the picture changed.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/program.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/machine.h"
+#include "platform/sdl/poll_pacer.h"
+
+static_assert(HOST_KEY_F1 == SDL_SCANCODE_F1 && HOST_KEY_F10 == SDL_SCANCODE_F10);
+static_assert(HOST_KEY_F11 == SDL_SCANCODE_F11 && HOST_KEY_F12 == SDL_SCANCODE_F12);
+static_assert(HOST_KEY_RETURN == SDL_SCANCODE_RETURN && HOST_KEY_ESCAPE == SDL_SCANCODE_ESCAPE);
+static_assert(HOST_KEY_BACKSPACE == SDL_SCANCODE_BACKSPACE && HOST_KEY_TAB == SDL_SCANCODE_TAB);
+static_assert(HOST_KEY_INSERT == SDL_SCANCODE_INSERT && HOST_KEY_HOME == SDL_SCANCODE_HOME);
+static_assert(HOST_KEY_PAGE_UP == SDL_SCANCODE_PAGEUP && HOST_KEY_DELETE == SDL_SCANCODE_DELETE);
+static_assert(HOST_KEY_END == SDL_SCANCODE_END && HOST_KEY_PAGE_DOWN == SDL_SCANCODE_PAGEDOWN);
+static_assert(HOST_KEY_RIGHT == SDL_SCANCODE_RIGHT && HOST_KEY_LEFT == SDL_SCANCODE_LEFT);
+static_assert(HOST_KEY_DOWN == SDL_SCANCODE_DOWN && HOST_KEY_UP == SDL_SCANCODE_UP);
+static_assert(HOST_KEY_KP_ENTER == SDL_SCANCODE_KP_ENTER && HOST_KEY_KP_1 == SDL_SCANCODE_KP_1);
+static_assert(HOST_KEY_KP_PERIOD == SDL_SCANCODE_KP_PERIOD);
+
+namespace {
+
+// Longest sleep of a spinning poll: the game sees new input within it, and
+// anything it drew meanwhile is still presented at the next refresh.
+constexpr int64_t MAX_IDLE_WAIT_US = 16000;
+
+PollPacer pacer;
+int64_t next_check_us = 0;
+bool force_present = true;
+uint16_t held_buttons = 0;
+
+uint16_t button_bit(uint8_t sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+// UTF-8 text to key codes: ASCII as it is, the German letters as their PC
+// code page codes; anything else has no key code and is dropped.
+void push_text(const char* utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        if (*p < 0x80) {
+            if (*p >= 32 && *p < 127) sdl_key_push(*p);
+            ++p;
+            continue;
+        }
+        uint32_t cp = 0;
+        int extra = 0;
+        if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
+        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
+        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
+        ++p;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = cp << 6 | (*p & 0x3F);
+        if (extra != 0) continue;
+        switch (cp) {
+            case 0xE4: sdl_key_push(0x84); break;
+            case 0xF6: sdl_key_push(0x94); break;
+            case 0xFC: sdl_key_push(0x81); break;
+            case 0xC4: sdl_key_push(0x8E); break;
+            case 0xD6: sdl_key_push(0x99); break;
+            case 0xDC: sdl_key_push(0x9A); break;
+            case 0xDF: sdl_key_push(0xE1); break;
+            default: break;
+        }
+    }
+}
+
+void key_down(const SDL_KeyboardEvent& k) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    const uint16_t mod = k.keysym.mod;
+    // Window hotkeys never reach the game.
+    if (sc == SDL_SCANCODE_F11 || ((mod & KMOD_ALT) && (sc == SDL_SCANCODE_RETURN ||
+                                                        sc == SDL_SCANCODE_KP_ENTER))) {
+        if (k.repeat == 0) sdl_window_toggle_fullscreen();
+        return;
+    }
+    // Ctrl with a letter gives its control code, as the BIOS does.
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && k.keysym.sym >= SDLK_a && k.keysym.sym <= SDLK_z) {
+        sdl_key_push(k.keysym.sym - SDLK_a + 1);
+        return;
+    }
+    const KeyCode code = key_code_for(sc, (mod & KMOD_NUM) != 0);
+    if (code.code < 0) return;
+    if (code.extended)
+        sdl_key_push_extended(code.code);
+    else
+        sdl_key_push(code.code);
+}
+
+// Returns true for input events.
+bool handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: program_exit(0);
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    force_present = true;
+                    next_check_us = 0;
+                    break;
+                default: break;
+            }
+            return false;
+        case SDL_MOUSEMOTION:
+            sdl_window_mouse_at(e.motion.x, e.motion.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            sdl_window_mouse_at(e.button.x, e.button.y);
+            const uint16_t bit = button_bit(e.button.button);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                held_buttons |= bit;
+            else
+                held_buttons &= static_cast<uint16_t>(~bit);
+            sdl.buttons.push(held_buttons);
+            return true;
+        }
+        case SDL_KEYDOWN: key_down(e.key); return true;
+        case SDL_TEXTINPUT: push_text(e.text.text); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int64_t sdl_now_us() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+bool sdl_pump() {
+    bool input = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input = handle(e) || input;
+    const int64_t now = sdl_now_us();
+    if (now >= next_check_us) {
+        const int64_t period = sdl_window_refresh_us();
+        const bool presented = sdl_window_present(force_present);
+        force_present = false;
+        // After a present (which may have waited for the retrace) the next
+        // one is due a little before the next retrace.
+        next_check_us = presented ? sdl_now_us() + period - 2000 : now + period / 2;
+    }
+    return input;
+}
+
+bool sdl_wait(int64_t max_us) {
+    const int64_t now = sdl_now_us();
+    const int64_t until = std::min(now + max_us, std::max(next_check_us, now + 1000));
+    const int ms = static_cast<int>(std::max<int64_t>(1, (until - now) / 1000));
+    SDL_WaitEventTimeout(nullptr, ms);
+    return sdl_pump();
+}
+
+int64_t sdl_next_check_us() { return next_check_us; }
+
+void sdl_input_poll() {
+    const bool input = sdl_pump();
+    if (pacer.begin(sdl_now_us(), input)) sdl_wait(MAX_IDLE_WAIT_US);
+    pacer.end(sdl_now_us());
+}
+
+void sdl_delay_seen() { pacer.delay_seen(); }

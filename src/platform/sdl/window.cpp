@@ -1,0 +1,242 @@
+// The window: converts the page on display (or the text screen) with the
+// current DAC, prescales it by a whole number with nearest pixels, then
+// scales that smoothly into the 4:3 letterbox, so edges stay crisp at any
+// window size. Presents only when the picture changed.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/sdl/glyphs.h"
+#include "platform/sdl/machine.h"
+#include "platform/sdl/view.h"
+
+namespace {
+
+constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;  // 640
+constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2; // 400: rows doubled
+constexpr uint32_t TEXT_FG = 0xFFAAAAAA;
+constexpr int64_t CURSOR_BLINK_US = 267000;
+
+// The driver's pointer: 11 x 16, 'X' outline, 'o' fill, hot spot top left.
+constexpr const char* POINTER[16] = {
+    "X..........", "XX.........", "XoX........", "XooX.......",
+    "XoooX......", "XooooX.....", "XoooooX....", "XooooooX...",
+    "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
+    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
+};
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* source = nullptr;
+int source_w = 0, source_h = 0;
+SDL_Texture* prescaled = nullptr;
+int prescaled_w = 0, prescaled_h = 0;
+bool targets_work = true;
+bool cursor_shown = true;
+
+uint32_t pixels[TEXT_W * TEXT_H];
+
+// What was presented last, for the change check.
+struct Presented {
+    uint8_t mode = 0xFF;
+    uint8_t page[VGA_PAGE_SIZE];
+    uint8_t dac[256][3];
+    bool pointer = false;
+    int pointer_x = -1, pointer_y = -1;
+    uint32_t text_version = 0;
+    bool cursor_on = false;
+} last;
+
+bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
+
+bool picture_changed() {
+    if (last.mode != sdl.mode) return true;
+    if (sdl.mode == VGA_MODE_TEXT)
+        return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
+               last.pointer != sdl.pointer_visible ||
+               (sdl.pointer_visible &&
+                (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
+    if (last.pointer != sdl.pointer_visible) return true;
+    if (sdl.pointer_visible &&
+        (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy))
+        return true;
+    if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
+    return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
+}
+
+void remember() {
+    last.mode = sdl.mode;
+    std::memcpy(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE);
+    std::memcpy(last.dac, sdl.dac, sizeof last.dac);
+    last.pointer = sdl.pointer_visible;
+    const bool text = sdl.mode == VGA_MODE_TEXT;
+    last.pointer_x = text ? sdl.mouse_cx / 8 : sdl.mouse_cx / 2;
+    last.pointer_y = text ? sdl.mouse_dy / 8 : sdl.mouse_dy;
+    last.text_version = sdl.text_version;
+    last.cursor_on = cursor_phase();
+}
+
+uint32_t dac_colour(int reg) {
+    // 6-bit to 8-bit with the top bits repeated, so 63 gives 255.
+    const auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 |
+           widen(sdl.dac[reg][2]);
+}
+
+void compose_graphics() {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = dac_colour(i);
+    const uint8_t* page = sdl.pages[sdl.shown_page];
+    for (int i = 0; i < VGA_PAGE_SIZE; ++i) pixels[i] = lut[page[i]];
+    if (!sdl.pointer_visible) return;
+    const int px = sdl.mouse_cx / 2, py = sdl.mouse_dy;
+    for (int r = 0; r < 16; ++r) {
+        const int y = py + r;
+        if (y >= VGA_HEIGHT) break;
+        for (int c = 0; c < 11; ++c) {
+            const int x = px + c;
+            const char p = POINTER[r][c];
+            if (x >= VGA_WIDTH || p == '.') continue;
+            pixels[y * VGA_WIDTH + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        }
+    }
+}
+
+void compose_text() {
+    const bool cursor_on = cursor_phase();
+    const int pcol = sdl.mouse_cx / 8, prow = sdl.mouse_dy / 8;
+    for (int row = 0; row < CONSOLE_ROWS; ++row) {
+        for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
+            const uint8_t* glyph = sdl_glyph(sdl.text[row][col]);
+            const bool inverted = sdl.pointer_visible && col == pcol && row == prow;
+            const bool cursor = cursor_on && col + 1 == sdl.cursor_col && row + 1 == sdl.cursor_row;
+            for (int y = 0; y < GLYPH_SIZE * 2; ++y) {
+                const uint8_t bits = glyph[y / 2] | ((cursor && y >= 13 && y <= 14) ? 0xFF : 0);
+                uint32_t* out = pixels + (row * GLYPH_SIZE * 2 + y) * TEXT_W + col * GLYPH_SIZE;
+                for (int x = 0; x < GLYPH_SIZE; ++x) {
+                    const bool on = ((bits & (0x80 >> x)) != 0) != inverted;
+                    out[x] = on ? TEXT_FG : 0xFF000000u;
+                }
+            }
+        }
+    }
+}
+
+SDL_Texture* make_texture(int access, int w, int h, SDL_ScaleMode scale) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
+    if (t != nullptr) SDL_SetTextureScaleMode(t, scale);
+    return t;
+}
+
+bool ensure_source(int w, int h) {
+    if (source != nullptr && source_w == w && source_h == h) return true;
+    if (source != nullptr) SDL_DestroyTexture(source);
+    source = make_texture(SDL_TEXTUREACCESS_STREAMING, w, h, SDL_ScaleModeNearest);
+    source_w = w;
+    source_h = h;
+    return source != nullptr;
+}
+
+SDL_Texture* ensure_prescaled(int w, int h) {
+    if (!targets_work) return nullptr;
+    if (prescaled != nullptr && prescaled_w == w && prescaled_h == h) return prescaled;
+    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
+    prescaled = make_texture(SDL_TEXTUREACCESS_TARGET, w, h, SDL_ScaleModeLinear);
+    prescaled_w = w;
+    prescaled_h = h;
+    if (prescaled == nullptr) targets_work = false;
+    return prescaled;
+}
+
+}  // namespace
+
+bool sdl_window_open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return false;
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                      SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+void sdl_window_close() {
+    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
+    if (source != nullptr) SDL_DestroyTexture(source);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    prescaled = source = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+int64_t sdl_window_refresh_us() {
+    SDL_DisplayMode dm;
+    if (window != nullptr && SDL_GetWindowDisplayMode(window, &dm) == 0 && dm.refresh_rate >= 24)
+        return 1000000 / dm.refresh_rate;
+    return 1000000 / 60;
+}
+
+void sdl_window_toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void sdl_window_mouse_at(int wx, int wy) {
+    ViewGeometry g{};
+    SDL_GetWindowSize(window, &g.win_w, &g.win_h);
+    if (SDL_GetRendererOutputSize(renderer, &g.out_w, &g.out_h) != 0) {
+        g.out_w = g.win_w;
+        g.out_h = g.win_h;
+    }
+    const DriverPoint p = window_to_driver(g, wx, wy);
+    sdl.mouse_cx = p.cx;
+    sdl.mouse_dy = p.dy;
+    if (p.inside == cursor_shown) {
+        cursor_shown = !p.inside;
+        SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool sdl_window_present(bool force) {
+    if (renderer == nullptr) return false;
+    if (!force && !picture_changed()) return false;
+    remember();
+    const bool text = sdl.mode == VGA_MODE_TEXT;
+    const int w = text ? TEXT_W : VGA_WIDTH;
+    const int h = text ? TEXT_H : VGA_HEIGHT;
+    if (text)
+        compose_text();
+    else
+        compose_graphics();
+    if (!ensure_source(w, h)) return false;
+    SDL_UpdateTexture(source, nullptr, pixels, w * static_cast<int>(sizeof(uint32_t)));
+
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const ViewRect r = letterbox_rect(out_w, out_h);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    const int k = prescale_factor(w, h, r.w, r.h);
+    SDL_Texture* big = ensure_prescaled(w * k, h * k);
+    if (big != nullptr && SDL_SetRenderTarget(renderer, big) == 0) {
+        SDL_RenderCopy(renderer, source, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+    } else {
+        big = nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, big != nullptr ? big : source, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    return true;
+}
