@@ -1,0 +1,268 @@
+// Matching pass and refill step of the bonus games.
+#include "puzzle/match.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/random.h"
+#include "platform/headless/headless.h"
+#include "puzzle/game_state.h"
+
+namespace {
+
+struct Cell {
+    int col, row;
+    TileId tile;
+};
+
+class MatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless_reset();
+        game = GameState{};
+        game.bonus_game = 1;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The table, checked against the families the rows describe.
+
+const std::vector<std::vector<TileId>> FAMILIES = {
+    {1, 2, 3, 4, 5},
+    {6, 8, 15, 28, 37, 46, 55, 64},
+    {7, 10, 13, 16, 17, 19, 22, 25},
+    {9, 12, 18, 21, 24},
+    {11, 14, 20, 23, 26, 31, 40, 49, 58, 67},
+    {27, 36, 45, 54, 63},
+    {29, 38, 47, 56, 65},
+    {30, 39, 48, 57, 66},
+    {32, 41, 50, 59, 68},
+    {33, 42, 51, 60, 69},
+    {34, 43, 52, 61, 70},
+    {35, 44, 53, 62, 71},
+};
+
+std::set<TileId> row_set(int t) {
+    std::set<TileId> s;
+    for (TileId v : match_table[t])
+        if (v != 0) s.insert(v);
+    return s;
+}
+
+TEST(MatchTable, RowsHoldTheirFamilyWithTheKnownExceptions) {
+    EXPECT_TRUE(row_set(0).empty());
+    int rows_seen = 0;
+    for (const auto& family : FAMILIES) {
+        const std::set<TileId> members(family.begin(), family.end());
+        for (TileId t : family) {
+            ++rows_seen;
+            std::set<TileId> expected = members;
+            // The ten-tile family does not fit a row of nine: each row
+            // leaves out its own tile, except row 20, which holds 20 and
+            // leaves out 11.
+            if (members.size() == 10) expected.erase(t == 20 ? TileId{11} : t);
+            EXPECT_EQ(row_set(t), expected) << "row " << int(t);
+        }
+    }
+    EXPECT_EQ(rows_seen, TILE_KIND_COUNT);
+}
+
+TEST(MatchTable, IsNotSymmetricBetweenTwentyAndEleven) {
+    const std::set<TileId> r20 = row_set(20), r11 = row_set(11);
+    EXPECT_EQ(r20.count(11), 0u);
+    EXPECT_EQ(r20.count(20), 1u);
+    EXPECT_EQ(r11.count(20), 1u);
+    // Every other pair of tiles is symmetric.
+    for (int a = 1; a <= TILE_KIND_COUNT; ++a)
+        for (int b = 1; b <= TILE_KIND_COUNT; ++b) {
+            if ((a == 11 && b == 20) || (a == 20 && b == 11)) continue;
+            if (a == b) continue;
+            EXPECT_EQ(row_set(a).count(b), row_set(b).count(a)) << a << " / " << b;
+        }
+}
+
+// ---------------------------------------------------------------------------
+// match_line on small boards.
+
+struct MatchCase {
+    const char* name;
+    std::vector<Cell> cells;
+    LineKind kind;
+    int16_t line;
+    std::vector<std::pair<int, int>> removed;  // cells that end up empty
+    int32_t points;
+    int removals;  // moves and refill_count both grow by this
+};
+
+const std::vector<MatchCase> MATCH_CASES = {
+    {"equal pair in a row, tile in its own table row counted once",
+     {{3, 3, 1}, {4, 3, 1}}, LINE_ROW, 3, {{3, 3}, {4, 3}}, 15, 2},
+    {"equal pair in a column", {{4, 2, 40}, {4, 3, 40}}, LINE_COLUMN, 4, {{4, 2}, {4, 3}}, 15, 2},
+    {"pair across the line: neighbour outside the pushed line",
+     {{2, 4, 9}, {2, 5, 9}}, LINE_ROW, 4, {{2, 4}, {2, 5}}, 15, 2},
+    {"a tile with two equal neighbours takes both",
+     {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}}, LINE_ROW, 3, {{3, 3}, {3, 2}, {3, 4}}, 30, 4},
+    {"table match counts one removal for two tiles",
+     {{2, 4, 1}, {3, 4, 2}}, LINE_ROW, 4, {{2, 4}, {3, 4}}, 5, 1},
+    {"equal first, then the table for the rest",
+     // P = (2,3) holds 6 (its own table row holds 6 too): R 6 goes as a
+     // pair, U 8 and D 64 by the table; the 7 at (4,3) is unrelated.
+     {{2, 3, 6}, {3, 3, 6}, {2, 2, 8}, {2, 4, 64}, {4, 3, 7}},
+     LINE_ROW, 3, {{2, 3}, {3, 3}, {2, 2}, {2, 4}}, 15 + 5 + 5, 4},
+    {"unrelated neighbours stay", {{3, 3, 1}, {4, 3, 6}, {3, 4, 9}}, LINE_ROW, 3, {}, 0, 0},
+    {"each cell is read afresh after earlier removals",
+     {{2, 3, 1}, {3, 3, 1}, {4, 3, 1}, {5, 3, 1}}, LINE_ROW, 3,
+     {{2, 3}, {3, 3}, {4, 3}, {5, 3}}, 30, 4},
+    {"20 in the line does not take a neighbouring 11",
+     {{3, 3, 20}, {3, 2, 11}}, LINE_ROW, 3, {}, 0, 0},
+    {"11 in the line takes a neighbouring 20",
+     {{3, 3, 11}, {3, 2, 20}}, LINE_ROW, 3, {{3, 3}, {3, 2}}, 5, 1},
+    {"neighbours in row 1 and column 1 are never examined",
+     {{2, 2, 5}, {2, 1, 5}, {1, 2, 5}}, LINE_ROW, 2, {}, 0, 0},
+    {"neighbours in row 6 and column 6 are never examined",
+     {{5, 5, 30}, {5, 6, 30}, {6, 5, 39}}, LINE_COLUMN, 5, {}, 0, 0},
+    {"only the pushed line's cells act: a pair beside it stays",
+     {{2, 4, 1}, {3, 4, 1}}, LINE_ROW, 2, {}, 0, 0},
+    {"outer line numbers never match", {{2, 1, 3}, {3, 1, 3}}, LINE_ROW, 1, {}, 0, 0},
+    {"line 6 never matches", {{6, 2, 3}, {6, 3, 3}}, LINE_COLUMN, 6, {}, 0, 0},
+};
+
+TEST_F(MatchTest, MatchLineCases) {
+    for (const MatchCase& c : MATCH_CASES) {
+        SCOPED_TRACE(c.name);
+        game = GameState{};
+        game.bonus_game = 1;
+        // Some tiles on the border and outer ring that must never change.
+        game.board[cell_index(0, 3)] = 1;
+        game.board[cell_index(7, 4)] = 1;
+        for (const Cell& cell : c.cells) game.board[cell_index(cell.col, cell.row)] = cell.tile;
+        game.score = 1000;
+        game.moves = 3;
+        game.refill_count = 0;
+
+        Board expected;
+        std::copy(std::begin(game.board), std::end(game.board), std::begin(expected));
+        for (auto [col, row] : c.removed) expected[cell_index(col, row)] = 0;
+
+        match_line(c.kind, c.line);
+
+        for (int i = 0; i < BOARD_SIZE; ++i)
+            EXPECT_EQ(game.board[i], expected[i]) << "cell (" << i / 8 << ", " << i % 8 << ")";
+        EXPECT_EQ(game.score, 1000 + c.points);
+        EXPECT_EQ(game.moves, 3 + c.removals);
+        EXPECT_EQ(game.refill_count, c.removals);
+        EXPECT_EQ(game.refill_due, c.removed.empty() ? 0 : 1);
+    }
+}
+
+TEST_F(MatchTest, RefillDueStaysSetFromAnEarlierPass) {
+    game.refill_due = 1;
+    game.refill_count = 2;
+    game.board[cell_index(3, 3)] = 1;
+    game.board[cell_index(4, 3)] = 6;
+    match_line(LINE_ROW, 3);
+    EXPECT_EQ(game.refill_due, 1);
+    EXPECT_EQ(game.refill_count, 2);
+}
+
+TEST_F(MatchTest, ScoreWrapsInThirtyTwoBits) {
+    game.score = INT32_MAX - 4;
+    game.board[cell_index(3, 3)] = 1;
+    game.board[cell_index(4, 3)] = 1;
+    match_line(LINE_ROW, 3);
+    EXPECT_EQ(game.score, INT32_MIN + 10);
+}
+
+// ---------------------------------------------------------------------------
+// refill_step.
+
+// The tiles the generator yields after seeding, drawn as the refill does.
+std::vector<TileId> draws(uint16_t seed, int n) {
+    seed_random_with(seed);
+    std::vector<TileId> out;
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<TileId>(random_below(71) + 1));
+    return out;
+}
+
+struct RefillCase {
+    const char* name;
+    uint8_t due;
+    uint16_t count;
+    int16_t hand;
+    int queued;  // tiles already queued, values 100 + position
+    int16_t hand_after;  // -1: the first drawn tile
+    int queued_after;
+    int draws_queued;  // drawn tiles appended to the queue, in order
+    int draws_used;
+};
+
+const std::vector<RefillCase> REFILL_CASES = {
+    {"after a pass: empty hand gets the first new tile, the rest queue", 1, 3, 0, 0, -1, 2, 2, 3},
+    {"after a pass with a held tile: all new tiles queue", 1, 2, 7, 0, 7, 2, 2, 2},
+    {"after a pass the queue is not popped into an empty hand", 1, 1, 0, 5, -1, 5, 0, 1},
+    {"queue of 99: one more fits, the rest are dropped", 1, 3, 7, 99, 7, 100, 1, 3},
+    {"full queue: every new tile is dropped", 1, 4, 7, 100, 7, 100, 0, 4},
+    {"no pass, empty hand: the top of the queue is taken", 0, 0, 0, 3, 103, 2, 0, 0},
+    {"no pass, held tile: nothing changes", 0, 0, 9, 3, 9, 3, 0, 0},
+    {"no pass, empty queue: the hand stays empty", 0, 0, 0, 0, 0, 0, 0, 0},
+    {"a count without the due flag draws nothing", 0, 5, 9, 0, 9, 0, 0, 0},
+};
+
+TEST_F(MatchTest, RefillStepCases) {
+    const uint16_t seed = 4711;
+    for (const RefillCase& c : REFILL_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TileId> tiles = draws(seed, c.draws_used + 1);
+        game = GameState{};
+        game.refill_due = c.due;
+        game.refill_count = c.count;
+        game.current_tile = c.hand;
+        for (int i = 1; i <= c.queued; ++i) game.refill_queue[i] = static_cast<TileId>(100 + i);
+        game.refill_queue_count = static_cast<uint8_t>(c.queued);
+
+        seed_random_with(seed);
+        refill_step();
+
+        EXPECT_EQ(game.current_tile, c.hand_after < 0 ? tiles[0] : c.hand_after);
+        EXPECT_EQ(game.refill_queue_count, c.queued_after);
+        EXPECT_EQ(game.refill_due, 0);
+        if (c.due == 1) {
+            EXPECT_EQ(game.refill_count, 0);
+        }
+        // Queued tiles keep their places; the new ones follow in order.
+        const int first_new = c.hand_after < 0 ? 1 : 0;
+        for (int i = 1; i <= std::min(c.queued, c.queued_after); ++i)
+            EXPECT_EQ(game.refill_queue[i], 100 + i) << "position " << i;
+        for (int k = 0; k < c.draws_queued; ++k)
+            EXPECT_EQ(game.refill_queue[c.queued + 1 + k], tiles[first_new + k]) << "new " << k;
+        // Dropped tiles still use up their draws.
+        EXPECT_EQ(random_below(71) + 1, tiles[c.draws_used]);
+    }
+}
+
+TEST_F(MatchTest, QueueIsLastInFirstOut) {
+    game.refill_due = 1;
+    game.refill_count = 4;
+    game.current_tile = 0;
+    seed_random_with(99);
+    refill_step();
+    const TileId held = static_cast<TileId>(game.current_tile);
+    std::vector<TileId> queued(game.refill_queue + 1, game.refill_queue + 4);
+    ASSERT_EQ(game.refill_queue_count, 3);
+
+    std::vector<TileId> handed;
+    for (int turn = 0; turn < 3; ++turn) {
+        game.current_tile = 0;  // the held tile went into the board
+        refill_step();
+        handed.push_back(static_cast<TileId>(game.current_tile));
+    }
+    EXPECT_NE(held, 0);
+    EXPECT_EQ(handed, std::vector<TileId>(queued.rbegin(), queued.rend()));
+    EXPECT_EQ(game.refill_queue_count, 0);
+}
+
+}  // namespace
