@@ -27,7 +27,9 @@ TEST_F(WipeTest, CopyRowCopiesOneRowOnly) {
         int changed = 0;
         for (int i = 0; i < SCREEN_SIZE; ++i) changed += display()[i] != 0;
         EXPECT_EQ(changed, c.copies ? 320 : 0) << c.row;
-        if (c.copies) EXPECT_EQ(0, std::memcmp(display() + c.row * 320, buffer(1) + c.row * 320, 320));
+        if (c.copies) {
+            EXPECT_EQ(0, std::memcmp(display() + c.row * 320, buffer(1) + c.row * 320, 320));
+        }
     }
 }
 
