@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
 
 namespace {
@@ -165,6 +169,121 @@ TEST_F(LevelSetTest, StartFieldEqualToGoalIsSolvedAtOnce) {
     load_start_field(2);
     EXPECT_TRUE(board_matches_goal(2));
     EXPECT_EQ(game.moves, 0);
+}
+
+// The level-set file, read and written through the headless machine in a
+// directory of the test's own.
+class LevelFileTest : public LevelSetTest {
+protected:
+    void SetUp() override {
+        LevelSetTest::SetUp();
+        headless_reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zeltox_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        headless_set_dir(dir_.c_str());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static const uint8_t* set_bytes() { return reinterpret_cast<const uint8_t*>(game.level_set); }
+
+    std::filesystem::path dir_;
+};
+
+// Bytes of a file image: a pattern, with record `complete` made complete.
+std::vector<uint8_t> image(size_t size, int complete) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 7 + 3) % 251);
+    for (int r = 0; r < LEVEL_COUNT; ++r) {
+        size_t at = static_cast<size_t>(r) * LEVEL_RECORD_SIZE;
+        if (at + 5 < size) bytes[at] = 0;  // incomplete unless chosen
+        if (r == complete && at + 5 < size) {
+            bytes[at] = 2;
+            bytes[at + 5] = 9;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(LevelFileTest, ReadsUpToTheSetSizeAndKeepsWhatAShortFileLacks) {
+    struct Case {
+        const char* name;
+        size_t size;
+        int complete;
+        uint16_t last_level;
+    };
+    const std::vector<Case> cases = {
+        {"exact", LEVEL_SET_SIZE, 120, 120},
+        {"long", LEVEL_SET_SIZE + 500, 149, 149},
+        {"short", 1000, 3, 3},
+        {"one byte", 1, -1, 0},
+        {"empty", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(&game, 0, sizeof game);
+        // Non-zero bytes the file must replace, with no complete record.
+        std::memset(game.level_set, 0xAB, sizeof game.level_set);
+        for (auto& r : game.level_set) r.move_limit = 0;
+        std::vector<uint8_t> before(set_bytes(), set_bytes() + LEVEL_SET_SIZE);
+        std::vector<uint8_t> bytes = image(c.size, c.complete);
+        write("VIDUVI.LEV", bytes);
+        load_level_set("VIDUVI.LEV");
+        size_t used = std::min(c.size, static_cast<size_t>(LEVEL_SET_SIZE));
+        if (used > 0) {
+            EXPECT_EQ(0, std::memcmp(set_bytes(), bytes.data(), used)) << c.name;
+        }
+        EXPECT_EQ(0, std::memcmp(set_bytes() + used, before.data() + used, LEVEL_SET_SIZE - used)) << c.name;
+        EXPECT_EQ(game.last_level, c.last_level) << c.name;
+    }
+}
+
+TEST_F(LevelFileTest, MissingFileChangesNothingButStillFindsTheLastLevel) {
+    make_complete(33);
+    game.level_set[40].start_field[3] = 5;
+    load_level_set("VIDUVI.LEV");
+    EXPECT_EQ(game.last_level, 33);
+    EXPECT_EQ(game.level_set[40].start_field[3], 5);
+    EXPECT_NE(headless_trace().find("missing VIDUVI.LEV"), std::string::npos);
+}
+
+TEST_F(LevelFileTest, HostileBytesLoadAndPlayWithoutHarm) {
+    // Every byte 0xFF: tiles 255, symbols 255, limits 255, all complete.
+    write("VIDUVI.LEV", std::vector<uint8_t>(LEVEL_SET_SIZE, 0xFF));
+    load_level_set("VIDUVI.LEV");
+    EXPECT_EQ(game.last_level, 149);
+    load_start_field(149);
+    EXPECT_EQ(game.current_tile, 255);
+    EXPECT_TRUE(board_matches_goal(149));
+}
+
+TEST_F(LevelFileTest, SaveWritesTheWholeSetAndLoadingGivesItBack) {
+    for (int i = 0; i < LEVEL_SET_SIZE; ++i)
+        reinterpret_cast<uint8_t*>(game.level_set)[i] = static_cast<uint8_t>(i * 31 + 1);
+    std::vector<uint8_t> saved(set_bytes(), set_bytes() + LEVEL_SET_SIZE);
+    save_level_set("VIDUVI.LEV");
+    EXPECT_EQ(read("VIDUVI.LEV"), saved);
+    EXPECT_NE(headless_trace().find("write VIDUVI.LEV 20250"), std::string::npos);
+    std::memset(game.level_set, 0, sizeof game.level_set);
+    load_level_set("VIDUVI.LEV");
+    EXPECT_EQ(0, std::memcmp(set_bytes(), saved.data(), LEVEL_SET_SIZE));
+}
+
+TEST_F(LevelFileTest, SaveThatCannotWriteLeavesFileAndSetAlone) {
+    write("VIDUVI.LEV", {1, 2, 3});
+    make_complete(8);
+    std::vector<uint8_t> before(set_bytes(), set_bytes() + LEVEL_SET_SIZE);
+    save_level_set("../VIDUVI.LEV");  // refused by the machine
+    EXPECT_EQ(read("VIDUVI.LEV"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(0, std::memcmp(set_bytes(), before.data(), LEVEL_SET_SIZE));
 }
 
 }  // namespace
