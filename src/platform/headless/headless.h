@@ -13,6 +13,8 @@
 //   headless_reset() the machine is in manual mode: reads return what the
 //   hooks set and never end the run, except key_read with no key buffered,
 //   which would wait forever and so ends the process with status 3.
+// - Mouse driver reset (function 0) hides the pointer and centres it at
+//   (160, 100), as a DOS driver does; function 3 reports x * 2 and y.
 // - In script mode a read that finds the script used up ends the process
 //   with status 3 through program_exit (a unit test that runs out of script
 //   fails loudly).

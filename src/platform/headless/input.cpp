@@ -1,10 +1,10 @@
 // Mouse driver and keyboard of the headless machine, fed by the script.
 //
-// The script advances only at input reads. A press is shown to the first
-// mouse read after one that returned the buttons up, and the script moves
-// on once two reads returned it, so a click-wait sees it whether it is in
-// its release or its press phase, and a loop that polls once per frame
-// sees it too.
+// The script advances only at input reads. The mouse read that reaches a
+// press returns the buttons up; the press is shown from the next mouse read
+// on, and the script moves on once two reads returned it. So a click-wait
+// sees it whether it is in its release or its press phase, and a loop that
+// polls once per frame sees it too.
 #include <cstdio>
 
 #include "platform/headless/headless.h"
@@ -20,7 +20,21 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 void finish_command(HeadlessMachine& m) {
     ++m.next_command;
     m.command_started = false;
+    m.press_armed = false;
     m.press_reads = 0;
+}
+
+// Whether the command in progress has done its part: a press returned by
+// two reads, every key read, the time waited.
+bool command_done(const HeadlessMachine& m) {
+    if (!m.command_started) return false;
+    const ScriptCommand& c = m.script[m.next_command];
+    switch (c.op) {
+        case ScriptOp::DOWN: return m.press_reads >= 2;
+        case ScriptOp::KEYS: return m.keys.empty();
+        case ScriptOp::WAIT: return m.now_ms >= m.wait_until;
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -28,6 +42,7 @@ void finish_command(HeadlessMachine& m) {
 void script_at_read(ReadKind kind) {
     HeadlessMachine& m = machine();
     if (!m.scripted) return;
+    if (m.next_command < m.script.size() && command_done(m)) finish_command(m);
     if (m.next_command >= m.script.size()) program_exit(3);
     while (m.next_command < m.script.size()) {
         const ScriptCommand& c = m.script[m.next_command];
@@ -49,12 +64,14 @@ void script_at_read(ReadKind kind) {
                     }
                     return;
                 }
+                // The read that reaches the press returns the buttons up, so a
+                // wait in its release phase moves on to its press phase first.
                 if (kind == ReadKind::MOUSE) {
-                    if (m.last_read_up) {
+                    if (m.press_armed) {
                         m.command_started = true;
                         m.buttons = c.mask;
                     } else {
-                        // Held buttons must be seen released before a new press.
+                        m.press_armed = true;
                         m.buttons = 0;
                     }
                 }
@@ -105,7 +122,6 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     const bool pressing = m.scripted && m.next_command < m.script.size() &&
                           m.script[m.next_command].op == ScriptOp::DOWN && m.command_started;
     if (pressing) ++m.press_reads;
-    m.last_read_up = m.buttons == 0;
     if (buttons) *buttons = m.buttons;
     if (cx) *cx = static_cast<uint16_t>(m.mouse_x * 2);
     if (dx) *dx = static_cast<uint16_t>(m.mouse_y);

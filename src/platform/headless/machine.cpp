@@ -140,12 +140,12 @@ void headless_reset() {
     m.mouse_x = 0;
     m.mouse_y = 0;
     m.buttons = 0;
-    m.last_read_up = false;
     m.keys.clear();
     m.scripted = false;
     m.script.clear();
     m.next_command = 0;
     m.command_started = false;
+    m.press_armed = false;
     m.press_reads = 0;
     m.wait_until = 0;
     m.shots_dir = ".";

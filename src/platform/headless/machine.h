@@ -59,7 +59,6 @@ struct HeadlessMachine {
     int mouse_x;
     int mouse_y;
     uint16_t buttons;
-    bool last_read_up;  // the last mouse read returned no button
 
     // Keyboard buffer.
     std::deque<int> keys;
@@ -69,6 +68,7 @@ struct HeadlessMachine {
     std::vector<ScriptCommand> script;
     size_t next_command;
     bool command_started;  // the current command has begun to act
+    bool press_armed;      // a mouse read returned up while a press was due
     int press_reads;       // reads that returned the current press
     uint64_t wait_until;
     std::string shots_dir;

@@ -211,6 +211,7 @@ bool headless_set_script(const char* text) {
     m.script.clear();
     m.next_command = 0;
     m.command_started = false;
+    m.press_armed = false;
     m.press_reads = 0;
     error_line = 0;
     error_message.clear();
