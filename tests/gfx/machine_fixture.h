@@ -84,25 +84,27 @@ inline void load_marked_font() {
 }
 
 // Reads the text a marked font left at row y in colour, from the first
-// glyph cell on: glyphs are 6 apart, a space adds 3. Returns the text and
-// the column of its first glyph (-1 when none).
+// glyph cell on: glyphs are 6 apart, a space adds 3. Only glyphs within
+// columns left..right count. Returns the text and the column of its first
+// glyph (-1 when none).
 struct ReadText {
     std::string text;
     int first_x;
 };
 
-inline ReadText read_marked_text(const uint8_t* pixels, int y, uint8_t colour) {
+inline ReadText read_marked_text(const uint8_t* pixels, int y, uint8_t colour, int left = 0,
+                                 int right = 319) {
     auto set = [&](int x, int row) { return pixels[(y + row) * 320 + x] == colour; };
     auto cell_at = [&](int x) {
-        if (x + 4 >= 320) return false;
+        if (x < left || x + 4 > right) return false;
         for (int c = 0; c < 5; ++c)
             if (!set(x + c, 7)) return false;
         return true;
     };
     ReadText out{"", -1};
-    int x = 0;
+    int x = left;
     int last_end = -1;
-    while (x < 320) {
+    while (x <= right) {
         if (!cell_at(x)) {
             ++x;
             continue;
