@@ -5,8 +5,8 @@
 
 namespace {
 
-// A key wait sleeps at most this long between looks at the buffer.
-constexpr int64_t KEY_WAIT_US = 16000;
+// A key wait sleeps at most this long when nothing else wakes it.
+constexpr int64_t KEY_WAIT_US = 50000;
 
 bool key_room(int codes) { return sdl.key_count + codes <= KEY_BUFFER_SIZE; }
 
@@ -62,7 +62,7 @@ int key_read() {
     for (;;) {
         sdl_pump();
         if (sdl.key_count > 0) return key_take();
-        sdl_wait(KEY_WAIT_US);
+        sdl_wait_idle(KEY_WAIT_US);
         if (sdl.key_count > 0) return key_take();
     }
 }

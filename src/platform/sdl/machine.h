@@ -54,6 +54,10 @@ bool sdl_pump();
 // a present, then pumps. Returns what sdl_pump returned.
 bool sdl_wait(int64_t max_us);
 
+// As sdl_wait, but when nothing waits to be presented it sleeps the whole
+// max_us unless an event arrives.
+bool sdl_wait_idle(int64_t max_us);
+
 // An input read of the game (mouse function 3, key test): pumps, and sleeps
 // briefly when the game is spinning on input with nothing new.
 void sdl_input_poll();
@@ -63,6 +67,8 @@ void sdl_delay_seen();
 
 // Window and renderer internals used by the pump.
 void sdl_window_toggle_fullscreen();
+// True when the picture differs from the one presented last.
+bool sdl_window_changed();
 // Renders and presents when the picture differs from the one presented
 // last (or force); returns true when it presented.
 bool sdl_window_present(bool force);

@@ -25,9 +25,10 @@ static_assert(HOST_KEY_KP_PERIOD == SDL_SCANCODE_KP_PERIOD);
 
 namespace {
 
-// Longest sleep of a spinning poll: the game sees new input within it, and
-// anything it drew meanwhile is still presented at the next refresh.
-constexpr int64_t MAX_IDLE_WAIT_US = 16000;
+// Sleep of a spinning poll when nothing waits to be presented. Input wakes
+// it at once; the limit only bounds how late a clock the game watches
+// between polls (a countdown) is seen.
+constexpr int64_t IDLE_WAIT_US = 50000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
@@ -107,10 +108,15 @@ bool handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_MAXIMIZED: {
                     force_present = true;
                     next_check_us = 0;
+                    // The picture moved under a pointer that stood still.
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    if (SDL_GetMouseFocus() != nullptr) sdl_window_mouse_at(x, y);
                     break;
+                }
                 default: break;
             }
             return false;
@@ -159,19 +165,33 @@ bool sdl_pump() {
     return input;
 }
 
+namespace {
+
+bool wait_until(int64_t until) {
+    const int64_t left = until - sdl_now_us();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(1, left / 1000)));
+    return sdl_pump();
+}
+
+}  // namespace
+
 bool sdl_wait(int64_t max_us) {
     const int64_t now = sdl_now_us();
-    const int64_t until = std::min(now + max_us, std::max(next_check_us, now + 1000));
-    const int ms = static_cast<int>(std::max<int64_t>(1, (until - now) / 1000));
-    SDL_WaitEventTimeout(nullptr, ms);
-    return sdl_pump();
+    return wait_until(std::min(now + max_us, std::max(next_check_us, now + 1000)));
+}
+
+bool sdl_wait_idle(int64_t max_us) {
+    // Something drawn since the last present is shown at the next refresh;
+    // otherwise only input or the time limit ends the wait.
+    if (sdl_window_changed()) return sdl_wait(max_us);
+    return wait_until(sdl_now_us() + max_us);
 }
 
 int64_t sdl_next_check_us() { return next_check_us; }
 
 void sdl_input_poll() {
     const bool input = sdl_pump();
-    if (pacer.begin(sdl_now_us(), input)) sdl_wait(MAX_IDLE_WAIT_US);
+    if (pacer.begin(sdl_now_us(), input)) sdl_wait_idle(IDLE_WAIT_US);
     pacer.end(sdl_now_us());
 }
 

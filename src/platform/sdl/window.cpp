@@ -208,6 +208,8 @@ void sdl_window_mouse_at(int wx, int wy) {
     }
 }
 
+bool sdl_window_changed() { return picture_changed(); }
+
 bool sdl_window_present(bool force) {
     if (renderer == nullptr) return false;
     if (!force && !picture_changed()) return false;
