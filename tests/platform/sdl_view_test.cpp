@@ -1,0 +1,82 @@
+// The SDL window's one transform from window points to driver units, and
+// the letterbox and prescale it rests on.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/view.h"
+
+namespace {
+
+TEST(SdlLetterbox, KeepsFourToThreeCentred) {
+    struct Case {
+        int out_w, out_h;
+        ViewRect expect;
+    };
+    const Case cases[] = {
+        {960, 720, {0, 0, 960, 720}},      // the default window fits exactly
+        {1200, 500, {267, 0, 666, 500}},   // wide: bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},  // tall: bars above and below
+        {1, 1, {0, 0, 1, 1}},              // degenerate sizes stay usable
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const ViewRect r = letterbox_rect(c.out_w, c.out_h);
+        EXPECT_EQ(r.x, c.expect.x) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.y, c.expect.y) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.w, c.expect.w) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.h, c.expect.h) << c.out_w << "x" << c.out_h;
+    }
+}
+
+TEST(SdlWindowToDriver, MapsCornersCentreAndBars) {
+    struct Case {
+        const char* what;
+        ViewGeometry g;
+        double wx, wy;
+        int cx, dy;
+        bool inside;
+    };
+    const ViewGeometry plain{960, 720, 960, 720};
+    const ViewGeometry wide{1200, 500, 1200, 500};
+    // High-DPI: events in points, the renderer twice as many pixels.
+    const ViewGeometry retina{960, 720, 1920, 1440};
+    const ViewGeometry retina_wide{600, 250, 1200, 500};
+    const Case cases[] = {
+        {"top left", plain, 0, 0, 0, 0, true},
+        {"bottom right", plain, 959, 719, 639, 199, true},
+        {"centre", plain, 480, 360, 320, 100, true},
+        {"half a screen pixel", plain, 1.5, 3.6, 1, 1, true},
+        {"left bar clamps", wide, 100, 250, 0, 100, false},
+        {"right bar clamps", wide, 1150, 499, 639, 199, false},
+        {"picture edge after resize", wide, 267, 0, 0, 0, true},
+        {"centre after resize", wide, 600, 250, 320, 100, true},
+        {"high-DPI centre", retina, 480, 360, 320, 100, true},
+        {"high-DPI bottom right", retina, 959.9, 719.9, 639, 199, true},
+        {"high-DPI letterboxed", retina_wide, 300, 125, 320, 100, true},
+        {"high-DPI bar", retina_wide, 10, 125, 0, 100, false},
+        {"outside the window", plain, -50, 900, 0, 199, false},
+    };
+    for (const Case& c : cases) {
+        const DriverPoint p = window_to_driver(c.g, c.wx, c.wy);
+        EXPECT_EQ(p.cx, c.cx) << c.what;
+        EXPECT_EQ(p.dy, c.dy) << c.what;
+        EXPECT_EQ(p.inside, c.inside) << c.what;
+    }
+}
+
+TEST(SdlPrescale, SmallestWholeFactorReachingTheTarget) {
+    struct Case {
+        int src_w, src_h, dst_w, dst_h, factor;
+    };
+    const Case cases[] = {
+        {320, 200, 960, 720, 4},   // 720 / 200 = 3.6 rounds up
+        {320, 200, 960, 600, 3},   // exact
+        {640, 400, 960, 720, 2},   // text screen
+        {320, 200, 200, 150, 1},   // smaller than the picture
+        {320, 200, 7680, 5760, 8}, // capped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(prescale_factor(c.src_w, c.src_h, c.dst_w, c.dst_h), c.factor)
+            << c.dst_w << "x" << c.dst_h;
+}
+
+}  // namespace
