@@ -14,10 +14,17 @@
 
 namespace {
 
-constexpr int W = SHEET_CELL_WIDTH, H = SHEET_CELL_HEIGHT;
+// Where the game reads the sheet: these figures are the game's, not the
+// forge's, so they are written out here.
+constexpr int W = TILE_WIDTH, H = TILE_HEIGHT, PITCH_Y = TILE_ROW_PITCH, COLUMNS = 9;
+constexpr int SHEET_W = 320, SHEET_H = 200, KINDS = TILE_KIND_COUNT;
+constexpr int DIGITS_X = 303, DIGITS_Y = 12, DIGITS_PITCH = 16, DIGITS_W = 16, DIGITS_H = 24;
+constexpr int ARROW_X = 280, ARROW_Y = 0, ARROW_W = 11, ARROW_H = 16;
+// Rows of a digit rectangle shared with no neighbour.
+constexpr int OWN_FIRST = 8, OWN_ROWS = 8;
 
 struct Forged {
-    std::vector<uint8_t> sheet = std::vector<uint8_t>(SHEET_SIZE);
+    std::vector<uint8_t> sheet = std::vector<uint8_t>(SHEET_W * SHEET_H);
     std::array<uint8_t, 768> palette{};
     Forged()
     {
@@ -27,10 +34,10 @@ struct Forged {
         forge_tile_colours(palette.data());
         forge_tile_sheet(sheet.data());
     }
-    uint8_t at(int x, int y) const { return sheet[y * SHEET_WIDTH + x]; }
+    uint8_t at(int x, int y) const { return sheet[y * SHEET_W + x]; }
     uint8_t tile(int t, int x, int y) const
     {
-        return at((t % SHEET_TILE_COLUMNS) * W + x, (t / SHEET_TILE_COLUMNS) * SHEET_CELL_PITCH_Y + y);
+        return at((t % COLUMNS) * W + x, (t / COLUMNS) * PITCH_Y + y);
     }
     bool opaque(int t, int x, int y) const
     {
@@ -129,7 +136,7 @@ double colour_distance(const Forged& f, int a, int b)
 TEST(TileSheetLayout, EveryTileIsDrawnInsideATransparentMargin)
 {
     const Forged& f = forged();
-    for (int t = 1; t <= SHEET_TILE_KINDS; ++t) {
+    for (int t = 1; t <= KINDS; ++t) {
         SCOPED_TRACE("tile " + std::to_string(t));
         int opaque = 0;
         for (int y = 0; y < H; ++y)
@@ -150,12 +157,12 @@ TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer)
     auto in = [](int x, int y, int x0, int y0, int w, int h) {
         return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
     };
-    for (int y = 0; y < SHEET_HEIGHT; ++y) {
-        for (int x = 0; x < SHEET_WIDTH; ++x) {
-            const int t = (y / SHEET_CELL_PITCH_Y) * SHEET_TILE_COLUMNS + x / W;
-            const bool tile = x < SHEET_TILE_COLUMNS * W && y % SHEET_CELL_PITCH_Y < H && t >= 1;
-            const bool digits = in(x, y, DIGIT_X, DIGIT_Y0, DIGIT_WIDTH, DIGIT_PITCH * 9 + DIGIT_HEIGHT);
-            const bool pointer = in(x, y, POINTER_X, POINTER_Y, POINTER_WIDTH, POINTER_HEIGHT);
+    for (int y = 0; y < SHEET_H; ++y) {
+        for (int x = 0; x < SHEET_W; ++x) {
+            const int t = (y / PITCH_Y) * COLUMNS + x / W;
+            const bool tile = x < COLUMNS * W && y % PITCH_Y < H && t >= 1;
+            const bool digits = in(x, y, DIGITS_X, DIGITS_Y, DIGITS_W, DIGITS_PITCH * 9 + DIGITS_H);
+            const bool pointer = in(x, y, ARROW_X, ARROW_Y, ARROW_W, ARROW_H);
             if (!tile && !digits && !pointer) {
                 ASSERT_EQ(f.at(x, y), 0) << "stray pixel at " << x << "," << y;
             }
@@ -166,10 +173,10 @@ TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer)
 TEST(TileSheetLayout, UsesOnlyTileColoursAndTheGreyRamp)
 {
     const Forged& f = forged();
-    for (int y = 0; y < SHEET_HEIGHT; ++y)
-        for (int x = 0; x < SHEET_WIDTH; ++x) {
+    for (int y = 0; y < SHEET_H; ++y)
+        for (int x = 0; x < SHEET_W; ++x) {
             const int c = f.at(x, y);
-            const bool tile_cell = x < SHEET_TILE_COLUMNS * W;
+            const bool tile_cell = x < COLUMNS * W;
             // Tiles keep to their own ramps; the pointer may use the greys.
             const bool allowed = (c >= TILE_COLOUR_FIRST && c <= TILE_COLOUR_LAST) || c == 0 ||
                                  (!tile_cell && c <= 15);
@@ -179,7 +186,7 @@ TEST(TileSheetLayout, UsesOnlyTileColoursAndTheGreyRamp)
 
 TEST(TileSheetLayout, OverwritesTheWholeBufferTheSameWayEveryRun)
 {
-    std::vector<uint8_t> dirty(SHEET_SIZE, 0xA5);
+    std::vector<uint8_t> dirty(SHEET_W * SHEET_H, 0xA5);
     forge_tile_sheet(dirty.data());
     EXPECT_EQ(dirty, forged().sheet);
 }
@@ -187,8 +194,8 @@ TEST(TileSheetLayout, OverwritesTheWholeBufferTheSameWayEveryRun)
 TEST(TileSheetLayout, NoTwoTilesAreAlike)
 {
     const Forged& f = forged();
-    for (int a = 1; a <= SHEET_TILE_KINDS; ++a)
-        for (int b = a + 1; b <= SHEET_TILE_KINDS; ++b) {
+    for (int a = 1; a <= KINDS; ++a)
+        for (int b = a + 1; b <= KINDS; ++b) {
             int differ = 0;
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
@@ -261,7 +268,7 @@ TEST(TileFamilies, MembersDifferInColourAndInTheirMark)
 TEST(TileShading, OutlinesAreDarkAndLightComesFromTheTopLeft)
 {
     const Forged& f = forged();
-    for (int t = 1; t <= SHEET_TILE_KINDS; ++t) {
+    for (int t = 1; t <= KINDS; ++t) {
         SCOPED_TRACE("tile " + std::to_string(t));
         double cx = 0, cy = 0, n = 0;
         for (int y = 0; y < H; ++y)
@@ -319,15 +326,15 @@ TEST(TilePalette, FillsOnlyTheTileEntriesWithRisingRamps)
 TEST(DigitSprites, SharedRowsAreTheSameFieldForEveryDigit)
 {
     const Forged& f = forged();
-    auto px = [&f](int d, int x, int y) { return f.at(DIGIT_X + x, DIGIT_Y0 + DIGIT_PITCH * d + y); };
+    auto px = [&f](int d, int x, int y) { return f.at(DIGITS_X + x, DIGITS_Y + DIGITS_PITCH * d + y); };
     for (int d = 0; d < 10; ++d) {
         SCOPED_TRACE("digit " + std::to_string(d));
         int glyph = 0;
         double brightest = 0;
-        for (int y = 0; y < DIGIT_HEIGHT; ++y)
-            for (int x = 0; x < DIGIT_WIDTH; ++x) {
+        for (int y = 0; y < DIGITS_H; ++y)
+            for (int x = 0; x < DIGITS_W; ++x) {
                 const int c = px(d, x, y);
-                const bool band = y < DIGIT_GLYPH_FIRST_ROW || y >= DIGIT_GLYPH_FIRST_ROW + DIGIT_GLYPH_ROWS;
+                const bool band = y < OWN_FIRST || y >= OWN_FIRST + OWN_ROWS;
                 if (band) {
                     ASSERT_EQ(c, DIGIT_BACKGROUND_COLOUR) << "band pixel " << x << "," << y;
                 } else {
@@ -342,8 +349,8 @@ TEST(DigitSprites, SharedRowsAreTheSameFieldForEveryDigit)
     for (int a = 0; a < 10; ++a)
         for (int b = a + 1; b < 10; ++b) {
             int differ = 0;
-            for (int y = DIGIT_GLYPH_FIRST_ROW; y < DIGIT_GLYPH_FIRST_ROW + DIGIT_GLYPH_ROWS; ++y)
-                for (int x = 0; x < DIGIT_WIDTH; ++x)
+            for (int y = OWN_FIRST; y < OWN_FIRST + OWN_ROWS; ++y)
+                for (int x = 0; x < DIGITS_W; ++x)
                     differ += px(a, x, y) != px(b, x, y);
             EXPECT_GE(differ, 4) << "digits " << a << " and " << b;
         }
@@ -353,13 +360,13 @@ TEST(PointerSprite, IsALightArrowWithADarkOutlineAndHotspotTopLeft)
 {
     const Forged& f = forged();
     auto px = [&f](int x, int y) {
-        return x < 0 || y < 0 || x >= POINTER_WIDTH || y >= POINTER_HEIGHT ? 0 : f.at(POINTER_X + x, POINTER_Y + y);
+        return x < 0 || y < 0 || x >= ARROW_W || y >= ARROW_H ? 0 : f.at(ARROW_X + x, ARROW_Y + y);
     };
     EXPECT_NE(px(0, 0), 0) << "the hotspot pixel must show";
     // Two colours only: a dark outline all round a light fill.
     int fill = 0;
-    for (int y = 0; y < POINTER_HEIGHT; ++y)
-        for (int x = 0; x < POINTER_WIDTH; ++x) {
+    for (int y = 0; y < ARROW_H; ++y)
+        for (int x = 0; x < ARROW_W; ++x) {
             const int c = px(x, y);
             if (c == 0)
                 continue;
