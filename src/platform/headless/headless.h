@@ -4,7 +4,8 @@
 // The machine in brief:
 // - Virtual clock in milliseconds, starting at 0. clock_delay_ms(n) adds n;
 //   every polling call (mouse_driver_read, key_waiting) adds 1, so a tight
-//   polling loop lets time pass. Passing the time limit (default 3600000 ms)
+//   polling loop lets time pass; key_read finding no key lets 1 ms pass for
+//   each further look at the script. Passing the time limit (default 3600000 ms)
 //   ends the process with status 4.
 // - Time of day and calendar come from the start time (default
 //   2000-01-01T12:00:00 UTC) plus the virtual time.
@@ -18,6 +19,25 @@
 // - In script mode a read that finds the script used up ends the process
 //   with status 3 through program_exit (a unit test that runs out of script
 //   fails loudly).
+// - Script (one command a line; '#' starts a comment, except inside the
+//   text of `type`): move X Y, down [MASK], up, click X Y [MASK], key K,
+//   ext S, type TEXT, wait MS, shot NAME. Coordinates are screen pixels,
+//   clamped to the screen. `key` takes a decimal code when its argument is
+//   all digits (`key 8` is backspace, `key 13` Enter), otherwise exactly
+//   one character; `type 8` types the digit. The script runs only at input
+//   reads (mouse_driver_read, key_waiting, key_read), and each read first
+//   carries out every command that can act at once (move, up, shot, the
+//   start of a wait or of keys), stopping at one that must wait:
+//   * down: the mouse read that reaches it returns the buttons up; from the
+//     next mouse read on the press is returned, and the script goes on
+//     once two reads returned it. A click-wait therefore sees each click
+//     once, whichever phase it is in, and so does a once-a-frame poll.
+//   * key/ext/type: the codes enter the key buffer; the script goes on once
+//     the game has read them all.
+//   * wait MS: goes on once MS ms of virtual time have passed.
+//   * shot NAME: written at the read that reaches it, i.e. the game's
+//     first input read after the previous command finished.
+//   A read that finds every command finished ends the run (status 3).
 // - Shots: the page on display as an indexed PNG, palette entries scaled
 //   from 6 to 8 bits as (v << 2) | (v >> 4), so 0 -> 0 and 63 -> 255. In
 //   text mode a shot is the 80x25 screen as text (like the console file).
