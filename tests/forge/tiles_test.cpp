@@ -209,17 +209,17 @@ TEST(TileSheetLayout, NoTwoTilesAreAlike)
 TEST(TileFamilies, ArtFamiliesAreTheMatchTableFamilies)
 {
     const auto families = families_from_match_table();
-    ASSERT_EQ(families.size(), static_cast<size_t>(TILE_FAMILY_COUNT));
+    ASSERT_EQ(families.size(), static_cast<size_t>(TILE_ART_FAMILY_COUNT));
     for (const auto& family : families) {
-        const int art = tile_family_of(*family.begin());
+        const int art = tile_art_family(*family.begin());
         ASSERT_GE(art, 0);
-        std::set<int> drawn(TILE_FAMILIES[art].members, TILE_FAMILIES[art].members + TILE_FAMILIES[art].count);
-        EXPECT_EQ(drawn, family) << TILE_FAMILIES[art].theme;
+        std::set<int> drawn(TILE_ART_FAMILIES[art].members, TILE_ART_FAMILIES[art].members + TILE_ART_FAMILIES[art].count);
+        EXPECT_EQ(drawn, family) << TILE_ART_FAMILIES[art].theme;
         for (int t : family)
-            EXPECT_EQ(TILE_FAMILIES[art].members[tile_member_of(t)], t);
+            EXPECT_EQ(TILE_ART_FAMILIES[art].members[tile_art_member(t)], t);
     }
-    EXPECT_EQ(tile_family_of(0), -1);
-    EXPECT_EQ(tile_family_of(72), -1);
+    EXPECT_EQ(tile_art_family(0), -1);
+    EXPECT_EQ(tile_art_family(72), -1);
 }
 
 TEST(TileFamilies, MembersShareOneSilhouetteAndFamiliesDiffer)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const TileShape* const FAMILY_SHAPE[TILE_FAMILY_COUNT] = {
+const TileShape* const FAMILY_SHAPE[TILE_ART_FAMILY_COUNT] = {
     &SHAPE_HEART, &SHAPE_GEM, &SHAPE_STAR, &SHAPE_PLANET, &SHAPE_FLOWER, &SHAPE_SHIELD,
     &SHAPE_FISH, &SHAPE_LEAF, &SHAPE_DROP, &SHAPE_MOON, &SHAPE_CUBE, &SHAPE_CROWN,
 };
@@ -17,7 +17,7 @@ const TileShape* const FAMILY_SHAPE[TILE_FAMILY_COUNT] = {
 // Inner marks, one per member index: the second way, beside colour, to
 // tell the members of a family apart.
 constexpr int MARK_SIZE = 5;
-const char* const MARKS[TILE_FAMILY_MAX][MARK_SIZE] = {
+const char* const MARKS[TILE_ART_FAMILY_MAX][MARK_SIZE] = {
     {".###.", "#####", "#####", "#####", ".###."},  // dot
     {".###.", "#...#", "#...#", "#...#", ".###."},  // ring
     {"..#..", "..#..", "#####", "..#..", "..#.."},  // plus
@@ -46,7 +46,7 @@ int part_of(const Work& w, int x, int y)
     return w.part[y][x];
 }
 
-int shade_of(const Surface& s, float x, float y)
+int shade_of(const TileSurface& s, float x, float y)
 {
     if (s.shade >= 0)
         return s.shade;
@@ -92,7 +92,7 @@ void sample(const TileShape& shape, int hue, Work& w)
             // Light the part where its samples are, so rim pixels are lit as rim.
             const float cx = sum_x[best] / static_cast<float>(count[best]);
             const float cy = sum_y[best] / static_cast<float>(count[best]);
-            const Surface s = shape.surface_at(best, cx, cy, hue);
+            const TileSurface s = shape.surface_at(best, cx, cy, hue);
             w.part[y][x] = static_cast<uint8_t>(best);
             if (s.hue >= 0)
                 w.hue[y][x] = s.hue;
@@ -154,12 +154,12 @@ void mark(const TileShape& shape, int member, Work& w)
 void draw_tile_image(int family, int member, TileImage& out)
 {
     std::memset(&out, 0, sizeof out);
-    if (family < 0 || family >= TILE_FAMILY_COUNT || member < 0 ||
-        member >= TILE_FAMILIES[family].count)
+    if (family < 0 || family >= TILE_ART_FAMILY_COUNT || member < 0 ||
+        member >= TILE_ART_FAMILIES[family].count)
         return;
     const TileShape& shape = *FAMILY_SHAPE[family];
     Work w;
-    sample(shape, TILE_FAMILIES[family].hues[member], w);
+    sample(shape, TILE_ART_FAMILIES[family].hues[member], w);
     outline(shape, w);
     mark(shape, member, w);
     for (int y = 0; y < H; ++y)
@@ -173,7 +173,7 @@ void forge_tile_sheet(uint8_t* sheet)
     std::memset(sheet, 0, SHEET_SIZE);
     for (int t = 1; t <= SHEET_TILE_KINDS; ++t) {
         TileImage image;
-        draw_tile_image(tile_family_of(t), tile_member_of(t), image);
+        draw_tile_image(tile_art_family(t), tile_art_member(t), image);
         const int x0 = (t % SHEET_TILE_COLUMNS) * SHEET_CELL_WIDTH;
         const int y0 = (t / SHEET_TILE_COLUMNS) * SHEET_CELL_PITCH_Y;
         for (int y = 0; y < H; ++y)

@@ -37,7 +37,7 @@ constexpr int POINTER_HEIGHT = 16;
 // to light (shade 15, the glint).
 constexpr int HUE_COUNT = 12;
 constexpr int SHADE_COUNT = 16;
-enum Hue : uint8_t {
+enum TileHue : uint8_t {
     HUE_RED, HUE_ORANGE, HUE_YELLOW, HUE_LIME, HUE_GREEN, HUE_TEAL,
     HUE_SKY, HUE_BLUE, HUE_PURPLE, HUE_PINK, HUE_BROWN, HUE_SILVER
 };
@@ -52,19 +52,19 @@ constexpr uint8_t hue_colour(int hue, int shade)
 constexpr uint8_t DIGIT_BACKGROUND_COLOUR = hue_colour(HUE_BLUE, 1);
 
 // Tile families: the tiles that remove one another, one picture theme each.
-constexpr int TILE_FAMILY_COUNT = 12;
-constexpr int TILE_FAMILY_MAX = 10;
-struct TileFamily {
+constexpr int TILE_ART_FAMILY_COUNT = 12;
+constexpr int TILE_ART_FAMILY_MAX = 10;
+struct TileArtFamily {
     const char* theme;
     uint8_t count;
-    uint8_t members[TILE_FAMILY_MAX];
-    uint8_t hues[TILE_FAMILY_MAX];  // the member's main colour
+    uint8_t members[TILE_ART_FAMILY_MAX];
+    uint8_t hues[TILE_ART_FAMILY_MAX];  // the member's main colour
 };
-extern const TileFamily TILE_FAMILIES[TILE_FAMILY_COUNT];
+extern const TileArtFamily TILE_ART_FAMILIES[TILE_ART_FAMILY_COUNT];
 
 // Family index and member index of tile t (1..71); -1 for anything else.
-int tile_family_of(int t);
-int tile_member_of(int t);
+int tile_art_family(int t);
+int tile_art_member(int t);
 
 // One tile picture, 31x24 colour indices, 0 = transparent.
 struct TileImage {

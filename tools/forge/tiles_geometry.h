@@ -6,19 +6,19 @@
 #include <cmath>
 #include <cstdint>
 
-struct Vec2 {
+struct TilePoint {
     float x, y;
 };
 
-inline float length2(float x, float y) { return std::sqrt(x * x + y * y); }
+static inline float length2(float x, float y) { return std::sqrt(x * x + y * y); }
 
-inline float sd_circle(float x, float y, float cx, float cy, float r)
+static inline float sd_circle(float x, float y, float cx, float cy, float r)
 {
     return length2(x - cx, y - cy) - r;
 }
 
 // Axis-aligned ellipse (close to a true distance near the rim).
-inline float sd_ellipse(float x, float y, float cx, float cy, float a, float b)
+static inline float sd_ellipse(float x, float y, float cx, float cy, float a, float b)
 {
     const float px = (x - cx) / a, py = (y - cy) / b;
     const float k0 = length2(px, py);
@@ -29,7 +29,7 @@ inline float sd_ellipse(float x, float y, float cx, float cy, float a, float b)
 }
 
 // Exact distance to a simple polygon given by its corners in order.
-inline float sd_polygon(float x, float y, const Vec2* v, int n)
+static inline float sd_polygon(float x, float y, const TilePoint* v, int n)
 {
     float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
     bool inside = false;
@@ -46,21 +46,21 @@ inline float sd_polygon(float x, float y, const Vec2* v, int n)
     return (inside ? -1.0f : 1.0f) * std::sqrt(d);
 }
 
-inline float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r)
+static inline float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r)
 {
     const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
     const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
     return length2(px - ex * t, py - ey * t) - r;
 }
 
-inline float sd_union_smooth(float a, float b, float k)
+static inline float sd_union_smooth(float a, float b, float k)
 {
     const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
     return b + (a - b) * h - k * h * (1.0f - h);
 }
 
 // What a shape says about one point of its picture.
-struct Surface {
+struct TileSurface {
     float light = 0.6f;  // 0 dark .. 1 bright
     float glint = 0.0f;  // specular highlight 0..1
     int8_t hue = -1;     // -1: the member's own colour
@@ -71,7 +71,7 @@ struct Surface {
 constexpr float LIGHT_X = -0.56f, LIGHT_Y = -0.62f, LIGHT_Z = 0.55f;
 
 // Lambert light and Blinn glint for a surface normal (need not be unit).
-inline Surface lit_normal(float nx, float ny, float nz, float glint_power = 24.0f)
+static inline TileSurface lit_normal(float nx, float ny, float nz, float glint_power = 24.0f)
 {
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
     nx /= len; ny /= len; nz /= len;
@@ -82,7 +82,7 @@ inline Surface lit_normal(float nx, float ny, float nz, float glint_power = 24.0
     const float hlen = std::sqrt(hx * hx + hy * hy + hz * hz);
     hx /= hlen; hy /= hlen; hz /= hlen;
     const float spec = std::max(0.0f, nx * hx + ny * hy + nz * hz);
-    Surface s;
+    TileSurface s;
     s.light = std::clamp(0.10f + 0.90f * (diffuse + 0.35f) / 1.35f, 0.0f, 1.0f);
     s.glint = std::pow(spec, glint_power);
     return s;
@@ -91,7 +91,7 @@ inline Surface lit_normal(float nx, float ny, float nz, float glint_power = 24.0
 // A rounded bevel over a signed distance field: the rim curves down to the
 // outline over `radius` pixels, the inside beyond it is flat.
 template <typename Field>
-inline Surface lit_bevel(Field sdf, float x, float y, float radius)
+static inline TileSurface lit_bevel(Field sdf, float x, float y, float radius)
 {
     const float e = 0.25f;
     const float d = -sdf(x, y);
@@ -106,7 +106,7 @@ inline Surface lit_bevel(Field sdf, float x, float y, float radius)
 }
 
 // A ball centred at (cx, cy).
-inline Surface lit_sphere(float x, float y, float cx, float cy, float r)
+static inline TileSurface lit_sphere(float x, float y, float cx, float cy, float r)
 {
     const float nx = (x - cx) / r, ny = (y - cy) / r;
     const float nz = std::sqrt(std::max(0.02f, 1.0f - nx * nx - ny * ny));

@@ -56,7 +56,7 @@ uint8_t six_bit(float v)
 
 }  // namespace
 
-const TileFamily TILE_FAMILIES[TILE_FAMILY_COUNT] = {
+const TileArtFamily TILE_ART_FAMILIES[TILE_ART_FAMILY_COUNT] = {
     {"heart", 5, {1, 2, 3, 4, 5},
      {HUE_RED, HUE_PINK, HUE_PURPLE, HUE_YELLOW, HUE_SKY}},
     {"gem", 8, {6, 8, 15, 28, 37, 46, 55, 64},
@@ -86,20 +86,20 @@ const TileFamily TILE_FAMILIES[TILE_FAMILY_COUNT] = {
      {HUE_YELLOW, HUE_SILVER, HUE_BROWN, HUE_RED, HUE_PURPLE}},
 };
 
-int tile_family_of(int t)
+int tile_art_family(int t)
 {
-    for (int f = 0; f < TILE_FAMILY_COUNT; ++f)
-        for (int m = 0; m < TILE_FAMILIES[f].count; ++m)
-            if (TILE_FAMILIES[f].members[m] == t)
+    for (int f = 0; f < TILE_ART_FAMILY_COUNT; ++f)
+        for (int m = 0; m < TILE_ART_FAMILIES[f].count; ++m)
+            if (TILE_ART_FAMILIES[f].members[m] == t)
                 return f;
     return -1;
 }
 
-int tile_member_of(int t)
+int tile_art_member(int t)
 {
-    for (int f = 0; f < TILE_FAMILY_COUNT; ++f)
-        for (int m = 0; m < TILE_FAMILIES[f].count; ++m)
-            if (TILE_FAMILIES[f].members[m] == t)
+    for (int f = 0; f < TILE_ART_FAMILY_COUNT; ++f)
+        for (int m = 0; m < TILE_ART_FAMILIES[f].count; ++m)
+            if (TILE_ART_FAMILIES[f].members[m] == t)
                 return m;
     return -1;
 }

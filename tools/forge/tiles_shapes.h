@@ -10,7 +10,7 @@ struct TileShape {
     // 0 outside; 1..15 a part, higher parts lie in front of lower ones.
     int (*part_at)(float x, float y);
     // `hue` is the member's colour, for parts that pick a companion colour.
-    Surface (*surface_at)(int part, float x, float y, int hue);
+    TileSurface (*surface_at)(int part, float x, float y, int hue);
     // Top-left pixel of the 5x5 inner mark.
     int mark_x, mark_y;
     // Bit p set: part p gets a dark seam where it lies over a lower part.

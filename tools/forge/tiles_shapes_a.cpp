@@ -10,19 +10,19 @@ constexpr float PI = 3.14159265f;
 // ---- heart: two lobes and a point, a soft cushion ----
 float sd_heart(float x, float y)
 {
-    static const Vec2 point[] = {{2.7f, 9.8f}, {15.5f, 6.0f}, {28.3f, 9.8f}, {15.5f, 22.6f}};
+    static const TilePoint point[] = {{2.7f, 9.8f}, {15.5f, 6.0f}, {28.3f, 9.8f}, {15.5f, 22.6f}};
     const float lobes = std::min(sd_circle(x, y, 9.4f, 8.3f, 6.8f), sd_circle(x, y, 21.6f, 8.3f, 6.8f));
     return sd_union_smooth(lobes, sd_polygon(x, y, point, 4), 1.0f);
 }
 
 int heart_part(float x, float y) { return sd_heart(x, y) < 0 ? 1 : 0; }
 
-Surface heart_surface(int, float x, float y, int) { return lit_bevel(sd_heart, x, y, 6.5f); }
+TileSurface heart_surface(int, float x, float y, int) { return lit_bevel(sd_heart, x, y, 6.5f); }
 
 // ---- gem: an emerald cut seen from the front, eight facets round a table ----
-const Vec2 GEM_OUTER[8] = {{8.0f, 1.3f}, {23.0f, 1.3f}, {28.7f, 7.0f}, {28.7f, 17.0f},
+const TilePoint GEM_OUTER[8] = {{8.0f, 1.3f}, {23.0f, 1.3f}, {28.7f, 7.0f}, {28.7f, 17.0f},
                            {23.0f, 22.7f}, {8.0f, 22.7f}, {2.3f, 17.0f}, {2.3f, 7.0f}};
-const Vec2 GEM_TABLE[8] = {{11.0f, 6.2f}, {20.0f, 6.2f}, {23.2f, 9.4f}, {23.2f, 14.6f},
+const TilePoint GEM_TABLE[8] = {{11.0f, 6.2f}, {20.0f, 6.2f}, {23.2f, 9.4f}, {23.2f, 14.6f},
                            {20.0f, 17.8f}, {11.0f, 17.8f}, {7.8f, 14.6f}, {7.8f, 9.4f}};
 
 int gem_part(float x, float y)
@@ -33,18 +33,18 @@ int gem_part(float x, float y)
         return 9;
     for (int i = 0; i < 8; ++i) {
         const int j = (i + 1) % 8;
-        const Vec2 facet[4] = {GEM_OUTER[i], GEM_OUTER[j], GEM_TABLE[j], GEM_TABLE[i]};
+        const TilePoint facet[4] = {GEM_OUTER[i], GEM_OUTER[j], GEM_TABLE[j], GEM_TABLE[i]};
         if (sd_polygon(x, y, facet, 4) < 0)
             return 1 + i;
     }
     return 1;
 }
 
-Surface gem_surface(int part, float x, float y, int)
+TileSurface gem_surface(int part, float x, float y, int)
 {
     if (part == 9) {
         // The table catches a soft sheen across its top-left corner.
-        Surface s = lit_normal(0.0f, 0.0f, 1.0f);
+        TileSurface s = lit_normal(0.0f, 0.0f, 1.0f);
         s.light += 0.10f * ((15.5f - x) / 8.0f + (12.0f - y) / 6.0f) * 0.5f;
         // Its rim is cut: bright on the top and left, dark on the bottom and right.
         if (sd_polygon(x, y, GEM_TABLE, 8) > -0.9f)
@@ -55,7 +55,7 @@ Surface gem_surface(int part, float x, float y, int)
     // Facet normal: tilted outwards across its outer edge.
     const float ex = GEM_OUTER[j].x - GEM_OUTER[i].x, ey = GEM_OUTER[j].y - GEM_OUTER[i].y;
     const float len = length2(ex, ey);
-    Surface s = lit_normal(ey / len * 1.1f, -ex / len * 1.1f, 1.0f, 12.0f);
+    TileSurface s = lit_normal(ey / len * 1.1f, -ex / len * 1.1f, 1.0f, 12.0f);
     // A sparkle on the lit corner.
     const float dx = std::fabs(x - 6.5f), dy = std::fabs(y - 6.5f);
     if ((dx < 0.6f && dy < 1.6f) || (dy < 0.6f && dx < 1.6f))
@@ -66,7 +66,7 @@ Surface gem_surface(int part, float x, float y, int)
 // ---- star: five points, each arm ridged into two facets ----
 constexpr float STAR_CX = 15.5f, STAR_CY = 13.0f, STAR_R = 11.1f, STAR_INNER = 0.50f;
 
-Vec2 star_corner(int k)
+TilePoint star_corner(int k)
 {
     const float r = (k % 2 == 0) ? STAR_R : STAR_R * STAR_INNER;
     const float a = -PI / 2 + static_cast<float>(k) * PI / 5;
@@ -75,7 +75,7 @@ Vec2 star_corner(int k)
 
 float sd_star(float x, float y)
 {
-    static Vec2 corner[10];
+    static TilePoint corner[10];
     static bool ready = false;
     if (!ready) {
         for (int k = 0; k < 10; ++k)
@@ -87,7 +87,7 @@ float sd_star(float x, float y)
 
 int star_part(float x, float y) { return sd_star(x, y) < 0 ? 1 : 0; }
 
-Surface star_surface(int, float x, float y, int)
+TileSurface star_surface(int, float x, float y, int)
 {
     // Sector k lies between corner k and corner k + 1; its facet is the
     // plane through the raised centre and those two corners.
@@ -95,7 +95,7 @@ Surface star_surface(int, float x, float y, int)
     while (a < 0)
         a += 2 * PI;
     const int k = static_cast<int>(a / (PI / 5)) % 10;
-    const Vec2 p = star_corner(k), q = star_corner((k + 1) % 10);
+    const TilePoint p = star_corner(k), q = star_corner((k + 1) % 10);
     const float h = 5.0f;
     const float ux = p.x - STAR_CX, uy = p.y - STAR_CY, uz = -h;
     const float vx = q.x - STAR_CX, vy = q.y - STAR_CY, vz = -h;
@@ -134,11 +134,11 @@ int planet_part(float x, float y)
     return ring ? 1 : 0;
 }
 
-Surface planet_surface(int part, float x, float y, int)
+TileSurface planet_surface(int part, float x, float y, int)
 {
     if (part == 2) {
         const float nx = (x - PLANET_CX) / PLANET_R, ny = (y - PLANET_CY) / PLANET_R;
-        Surface s = lit_normal(nx, ny, std::sqrt(std::max(0.02f, 1 - nx * nx - ny * ny)), 60.0f);
+        TileSurface s = lit_normal(nx, ny, std::sqrt(std::max(0.02f, 1 - nx * nx - ny * ny)), 60.0f);
         // A faint band round the ball's middle.
         const float band = y - PLANET_CY + (x - PLANET_CX) * 0.3f;
         if (band > -1.6f && band < -0.4f)
@@ -147,7 +147,7 @@ Surface planet_surface(int part, float x, float y, int)
     }
     float u, v, r;
     ring_coords(x, y, u, v, r);
-    Surface s;
+    TileSurface s;
     s.light = 0.72f - 0.30f * u / RING_A;
     if (part == 1)
         s.light -= 0.18f;
@@ -179,10 +179,10 @@ int flower_part(float x, float y)
     return 0;
 }
 
-Surface flower_surface(int part, float x, float y, int hue)
+TileSurface flower_surface(int part, float x, float y, int hue)
 {
     if (part == 6) {
-        Surface s = lit_sphere(x, y, FLOWER_CX, FLOWER_CY, FLOWER_HEART + 0.5f);
+        TileSurface s = lit_sphere(x, y, FLOWER_CX, FLOWER_CY, FLOWER_HEART + 0.5f);
         s.hue = hue == HUE_YELLOW ? HUE_ORANGE : HUE_YELLOW;
         return s;
     }
@@ -191,15 +191,15 @@ Surface flower_surface(int part, float x, float y, int hue)
 }
 
 // ---- shield: a heater shield, raised rim round a domed field ----
-Vec2 SHIELD[24];
+TilePoint SHIELD[24];
 int shield_corners = 0;
 
 float sd_shield(float x, float y)
 {
     if (shield_corners == 0) {
         // Straight top and sides, then a curve down to the point.
-        const Vec2 p0 = {27.6f, 10.0f}, p1 = {27.6f, 18.0f}, p2 = {15.5f, 22.8f};
-        Vec2 right[10];
+        const TilePoint p0 = {27.6f, 10.0f}, p1 = {27.6f, 18.0f}, p2 = {15.5f, 22.8f};
+        TilePoint right[10];
         for (int i = 0; i < 10; ++i) {
             const float t = static_cast<float>(i) / 9.0f, w = 1 - t;
             right[i] = {w * w * p0.x + 2 * w * t * p1.x + t * t * p2.x,
@@ -225,10 +225,10 @@ int shield_part(float x, float y)
     return d > -SHIELD_RIM ? 1 : 2;
 }
 
-Surface shield_surface(int part, float x, float y, int)
+TileSurface shield_surface(int part, float x, float y, int)
 {
     if (part == 1) {
-        Surface s = lit_bevel(sd_shield, x, y, SHIELD_RIM);
+        TileSurface s = lit_bevel(sd_shield, x, y, SHIELD_RIM);
         s.light += 0.12f;
         return s;
     }

@@ -12,8 +12,8 @@ float sd_fish_body(float x, float y) { return sd_ellipse(x, y, FISH_CX, FISH_CY,
 
 float sd_fish_fins(float x, float y)
 {
-    static const Vec2 tail[] = {{21.0f, 12.6f}, {29.4f, 4.2f}, {26.6f, 12.6f}, {29.4f, 21.0f}};
-    static const Vec2 fin[] = {{9.5f, 7.0f}, {14.0f, 1.6f}, {21.0f, 8.0f}};
+    static const TilePoint tail[] = {{21.0f, 12.6f}, {29.4f, 4.2f}, {26.6f, 12.6f}, {29.4f, 21.0f}};
+    static const TilePoint fin[] = {{9.5f, 7.0f}, {14.0f, 1.6f}, {21.0f, 8.0f}};
     return std::min(sd_polygon(x, y, tail, 4), sd_polygon(x, y, fin, 3)) - 0.3f;
 }
 
@@ -26,10 +26,10 @@ int fish_part(float x, float y)
     return sd_fish_fins(x, y) < 0 ? 1 : 0;
 }
 
-Surface fish_surface(int part, float x, float y, int)
+TileSurface fish_surface(int part, float x, float y, int)
 {
     if (part == 3) {
-        Surface s;
+        TileSurface s;
         s.shade = 0;
         if (x < 7.6f && y < 10.8f) {
             s.hue = HUE_SILVER;
@@ -38,11 +38,11 @@ Surface fish_surface(int part, float x, float y, int)
         return s;
     }
     if (part == 1) {
-        Surface s = lit_bevel(sd_fish_fins, x, y, 1.8f);
+        TileSurface s = lit_bevel(sd_fish_fins, x, y, 1.8f);
         s.light -= 0.08f;
         return s;
     }
-    Surface s = lit_bevel(sd_fish_body, x, y, 5.0f);
+    TileSurface s = lit_bevel(sd_fish_body, x, y, 5.0f);
     // The gill: a dark arc behind the head.
     if (std::fabs(sd_circle(x, y, 4.5f, 12.6f, 7.0f)) < 0.5f && x > 9.0f)
         s.light -= 0.30f;
@@ -69,9 +69,9 @@ float sd_leaf(float x, float y)
 
 int leaf_part(float x, float y) { return sd_leaf(x, y) < 0 ? 1 : 0; }
 
-Surface leaf_surface(int, float x, float y, int)
+TileSurface leaf_surface(int, float x, float y, int)
 {
-    Surface s = lit_bevel(sd_leaf, x, y, 5.0f);
+    TileSurface s = lit_bevel(sd_leaf, x, y, 5.0f);
     const float vein = sd_segment(x, y, LEAF_AX + 1.0f, LEAF_AY - 0.8f, LEAF_BX - 3.0f, LEAF_BY + 2.2f, 0.55f);
     const bool under_mark = x > 11.5f && x < 19.5f && y > 7.5f && y < 15.5f;
     if (vein < 0 && !under_mark)
@@ -86,7 +86,7 @@ float sd_drop(float x, float y)
 {
     const float dist = DROP_CY - DROP_TIP;
     const float c = DROP_R / dist, s = std::sqrt(1 - c * c);
-    const Vec2 cone[] = {{DROP_CX, DROP_TIP},
+    const TilePoint cone[] = {{DROP_CX, DROP_TIP},
                          {DROP_CX + DROP_R * s, DROP_CY - DROP_R * c},
                          {DROP_CX, DROP_CY},
                          {DROP_CX - DROP_R * s, DROP_CY - DROP_R * c}};
@@ -95,9 +95,9 @@ float sd_drop(float x, float y)
 
 int drop_part(float x, float y) { return sd_drop(x, y) < 0 ? 1 : 0; }
 
-Surface drop_surface(int, float x, float y, int)
+TileSurface drop_surface(int, float x, float y, int)
 {
-    Surface s = lit_bevel(sd_drop, x, y, 7.5f);
+    TileSurface s = lit_bevel(sd_drop, x, y, 7.5f);
     // A window reflected in the water.
     if (sd_ellipse(x, y, 11.6f, 12.6f, 1.3f, 2.4f) < 0)
         s.glint = 1.0f;
@@ -112,18 +112,18 @@ float sd_moon(float x, float y)
 
 int moon_part(float x, float y) { return sd_moon(x, y) < 0 ? 1 : 0; }
 
-Surface moon_surface(int, float x, float y, int)
+TileSurface moon_surface(int, float x, float y, int)
 {
-    Surface s = lit_bevel(sd_moon, x, y, 4.5f);
+    TileSurface s = lit_bevel(sd_moon, x, y, 4.5f);
     if (sd_circle(x, y, 9.6f, 6.6f, 1.6f) < 0 || sd_circle(x, y, 12.0f, 19.6f, 1.3f) < 0)
         s.light -= 0.28f;
     return s;
 }
 
 // ---- cube: three faces, lit top, mid left, dark right ----
-const Vec2 CUBE_TOP[] = {{15.5f, 1.3f}, {27.6f, 7.2f}, {15.5f, 13.1f}, {3.4f, 7.2f}};
-const Vec2 CUBE_LEFT[] = {{3.4f, 7.2f}, {15.5f, 13.1f}, {15.5f, 22.8f}, {3.4f, 16.9f}};
-const Vec2 CUBE_RIGHT[] = {{15.5f, 13.1f}, {27.6f, 7.2f}, {27.6f, 16.9f}, {15.5f, 22.8f}};
+const TilePoint CUBE_TOP[] = {{15.5f, 1.3f}, {27.6f, 7.2f}, {15.5f, 13.1f}, {3.4f, 7.2f}};
+const TilePoint CUBE_LEFT[] = {{3.4f, 7.2f}, {15.5f, 13.1f}, {15.5f, 22.8f}, {3.4f, 16.9f}};
+const TilePoint CUBE_RIGHT[] = {{15.5f, 13.1f}, {27.6f, 7.2f}, {27.6f, 16.9f}, {15.5f, 22.8f}};
 
 int cube_part(float x, float y)
 {
@@ -134,9 +134,9 @@ int cube_part(float x, float y)
     return sd_polygon(x, y, CUBE_RIGHT, 4) < 0 ? 1 : 0;
 }
 
-Surface cube_surface(int part, float x, float y, int)
+TileSurface cube_surface(int part, float x, float y, int)
 {
-    Surface s;
+    TileSurface s;
     // Faces brighten a little towards the cube's front edge.
     const float near_edge = 1.0f - std::fabs(x - 15.5f) / 12.0f;
     if (part == 3) {
@@ -156,7 +156,7 @@ constexpr float CROWN_BAND_TOP = 15.4f;
 
 float sd_crown_body(float x, float y)
 {
-    static const Vec2 body[] = {{4.0f, 21.0f}, {3.4f, 6.6f}, {9.6f, 12.0f}, {15.5f, 4.6f},
+    static const TilePoint body[] = {{4.0f, 21.0f}, {3.4f, 6.6f}, {9.6f, 12.0f}, {15.5f, 4.6f},
                                 {21.4f, 12.0f}, {27.6f, 6.6f}, {27.0f, 21.0f}};
     return sd_polygon(x, y, body, 7);
 }
@@ -176,17 +176,17 @@ int crown_part(float x, float y)
     return sd_crown_body(x, y) < 0 ? 1 : 0;
 }
 
-Surface crown_surface(int part, float x, float y, int)
+TileSurface crown_surface(int part, float x, float y, int)
 {
     if (part == 3) {
         const float px = x < 9 ? 3.9f : (x > 22 ? 27.1f : 15.5f), py = x < 9 || x > 22 ? 4.4f : 3.7f;
-        Surface s = lit_sphere(x, y, px, py, 2.8f);
+        TileSurface s = lit_sphere(x, y, px, py, 2.8f);
         s.hue = HUE_SILVER;
         return s;
     }
     // Round like a ring of metal: light from the left, glint near the left.
     const float nx = (x - 15.5f) / 14.0f;
-    Surface s = lit_normal(nx * 1.2f, part == 2 ? 0.0f : -0.15f, std::sqrt(1 - nx * nx), 20.0f);
+    TileSurface s = lit_normal(nx * 1.2f, part == 2 ? 0.0f : -0.15f, std::sqrt(1 - nx * nx), 20.0f);
     if (part == 1)
         s.light -= 0.08f;
     (void)y;
