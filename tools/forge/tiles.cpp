@@ -128,7 +128,7 @@ void outline(const TileShape& shape, Work& w)
 bool light_hue(int hue) { return hue == HUE_YELLOW || hue == HUE_LIME || hue == HUE_SILVER; }
 
 // A raised mark: light strokes with a shadow down and to the right; on the
-// light colours dark strokes with a light lip read better.
+// light colours plain dark strokes read better.
 void mark(const TileShape& shape, int member, Work& w)
 {
     const char* const* glyph = MARKS[member];
@@ -143,8 +143,8 @@ void mark(const TileShape& shape, int member, Work& w)
                 continue;
             if (on(i, j))
                 w.shade[y][x] = dark ? 1 : 15;
-            else if (on(i - 1, j - 1) || on(i - 1, j) || on(i, j - 1))
-                w.shade[y][x] = dark ? 14 : 2;
+            else if (!dark && (on(i - 1, j - 1) || on(i - 1, j) || on(i, j - 1)))
+                w.shade[y][x] = 2;
         }
     }
 }

@@ -158,7 +158,7 @@ TileSurface planet_surface(int part, float x, float y, int)
 
 // ---- flower: five petals round a golden heart ----
 constexpr float FLOWER_CX = 15.5f, FLOWER_CY = 12.3f;
-constexpr float PETAL_DIST = 5.6f, PETAL_LONG = 5.5f, PETAL_WIDE = 4.5f, FLOWER_HEART = 4.2f;
+constexpr float PETAL_DIST = 5.6f, PETAL_LONG = 5.5f, PETAL_WIDE = 4.5f, FLOWER_HEART = 4.6f;
 
 float sd_petal(int k, float x, float y)
 {
