@@ -187,6 +187,11 @@ const char* const TOP_COL5 = "click 150 4\n";
 const char* const RIGHT_ROW6 = "click 205 150\n";
 const char* const LEFT_ROW6 = "click 4 150\n";
 
+// The end of a trace, for failure messages.
+std::string tail(const std::string& trace) {
+    return "\ntrace ends:\n" + (trace.size() > 800 ? trace.substr(trace.size() - 800) : trace);
+}
+
 std::string shot(const std::string& name) { return "shot " + name + "\n"; }
 std::string repeat(const char* s, int n) {
     std::string out;
@@ -265,7 +270,7 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
     s += OK;                                                       // the game has ended
     s += shot("title") + QUIT_BUTTON + OK + ANY;
     e2e::RunResult run = box.run(s);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
 
     expect_probes(box.shot("bonus_easy"), {{0, 0, 24}}, "the easy bonus game");
     expect_probes(box.shot("title"), {{0, 0, TITLE_BG}}, "back at the title");
@@ -368,6 +373,113 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
 
 }
 
+TEST_F(PlayE2E, PassCodeStartHardBonusAndANewGame) {
+    put_data(box, standard_levels());
+    const char* symbol2 = "click 100 30\n";
+    std::string s;
+    s += PLAY_BUTTON;
+    s += symbol2 + std::string(symbol2) + shot("code_22") + OK;     // level 1's code
+    s += shot("task1") + ANY;
+    // Two neutral pushes twice, then the two that solve: 6 pushes, limit 4.
+    s += std::string(RIGHT_ROW6) + LEFT_ROW6 + RIGHT_ROW6 + LEFT_ROW6 + LEFT_ROW3 + TOP_COL2;
+    s += shot("result1") + ANY;
+    s += ANY;                                                        // the reveal of level 2
+    s += shot("bonus_hard") + BONUS_END;
+    s += shot("task2") + ANY;                                         // level 2: solved at once
+    s += ANY;                                                          // its result: the end
+    s += "type NG\nkey 13\n" + std::string(OK);
+    // A second game: score 0 again, and a confirmed new game from level 0.
+    s += PLAY_BUTTON + std::string(OK) + ANY;
+    s += shot("second_game") + "click 250 190\n" + YES;
+    s += OK;                                                           // nothing to enter: leave
+    s += shot("title") + QUIT_BUTTON + OK + ANY;
+    e2e::RunResult run = box.run(s);
+    ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
+
+    expect_probes(box.shot("code_22"), {{0, 76, symbol_colour(2)}, {64, 76, symbol_colour(2)},
+                                        {127, 139, symbol_colour(2)}, {128, 76, CODE_BG}},
+                  "two symbols entered");
+    Picture task1 = box.shot("task1");
+    expect_board(task1, level_two_pushes().goal, 66, 24, TASK_BG, "task1");
+    signature_font::expect_line(task1.data(), ".... zu schaffen in maximal > 0 bis 4 Zuegen !", -1, 183, 15,
+                                "task1 line");
+
+    // Over the limit by 2: piece D, 2 x 15 points, the hard bonus game.
+    Picture result1 = box.shot("result1");
+    expect_probes(result1, {{190, 37, COL_D}, {185, 27, COL_B}, {185, 37, COL_B}}, "result1");
+    expect_digits(result1, 30, 95, "score");
+    expect_digits(result1, 6, 146, "moves");
+    expect_probes(box.shot("bonus_hard"), {{0, 0, 25}}, "the hard bonus game");
+    expect_probes(box.shot("task2"), {{0, 0, TASK_BG}}, "level 2 after the bonus game");
+    expect_probes(box.shot("title"), {{0, 0, TITLE_BG}}, "back at the title");
+    Picture second = box.shot("second_game");
+    expect_board(second, level_one_push().start, 9, 10, PLAY_BG, "second game");
+    expect_digits(second, 0, 95, "score of the second game");
+
+    // 30 for level 1, 10 x 50 x 3 + 45 for level 2; the second game's 0
+    // did not enter the table.
+    Bytes table = box.get("QUENDA.DAT");
+    ASSERT_EQ(table.size(), 209u);
+    EXPECT_EQ(le32(table, 36), 30 + 1545);
+    EXPECT_EQ(le32(table, 32), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(table.data() + 44 + 9 * 15), "NG");
+}
+
+TEST_F(PlayE2E, HostileLevelFileIsPlayedWithoutHarm) {
+    // Tiles past 71, code symbols past 5, a move limit of 0 on a level with
+    // tiles, and the last record complete: the game plays on all of it.
+    std::vector<Level> levels(150);
+    Level& first = levels[0];
+    first.code[0] = 1;
+    first.limit = 0;
+    first.start_tile = 255;
+    first.start[cell(1, 1)] = first.goal[cell(1, 1)] = 200;
+    first.start[cell(2, 1)] = first.goal[cell(2, 1)] = 72;
+    first.start[cell(3, 1)] = first.goal[cell(3, 1)] = 9;
+    first.start[cell(0, 0)] = first.goal[cell(0, 0)] = 255;  // border cells are compared too
+    Level& second = levels[1];
+    const uint8_t code[5] = {9, 255, 6, 0, 200};
+    std::memcpy(second.code, code, 5);
+    second.start[cell(1, 1)] = 1;                             // one push from the top into column 1
+    second.start_tile = 2;
+    second.goal[cell(1, 1)] = 2;
+    second.goal[cell(1, 2)] = 1;
+    levels[149].code[0] = 3;
+    levels[149].limit = 1;  // last_level 149: levels 2..148 are empty and solved at once
+    put_data(box, levels);
+    std::string s;
+    s += PLAY_BUTTON;
+    s += OK;
+    s += shot("task0") + ANY;
+    s += shot("result0") + ANY;
+    s += shot("reveal1") + ANY;
+    s += BONUS_END;
+    s += ANY;                                                          // level 1's task
+    s += shot("play1") + "click 10 4\n";                                // level 1: limit 0, one push
+    s += shot("result1") + ANY + ANY;                                  // hard bonus next (1 over)
+    s += BONUS_END;
+    e2e::RunResult run = box.run(s);
+    // The script ends in level 2's task screen: the game went on reading input.
+    ASSERT_EQ(run.status, 3) << run.errors << tail(run.trace);
+
+    Picture task0 = box.shot("task0");
+    expect_probes(task0, {{67, 24, TASK_BG}, {99, 24, TASK_BG}, {131, 24, tile_colour(9)}}, "hostile tiles");
+    signature_font::expect_line(task0.data(), ".... zu schaffen in maximal > -4 bis 0 Zuegen !", -1, 183, 15,
+                                "limit 0");
+    Picture result0 = box.shot("result0");
+    expect_digits(result0, 1 * 50 + 15, 95, "limit 0 solved with 0 pushes");
+    expect_probes(result0, {{185, 27, COL_C}}, "within the limit");
+    Picture reveal1 = box.shot("reveal1");
+    ASSERT_TRUE(reveal1.loaded);
+    signature_font::expect_line(reveal1.data(), "Pass-Code LEVEL Nr. 1", -1, 54, 0, "reveal of odd symbols");
+    EXPECT_EQ(reveal1.at(192, 0), CODE_BG) << "slot 3 is empty";
+    Picture play1 = box.shot("play1");
+    expect_probes(play1, {{10, 10, tile_colour(1)}, {229, 9, tile_colour(2)}}, "level 1");
+    Picture result1 = box.shot("result1");
+    expect_probes(result1, {{190, 37, COL_D}}, "one over a limit of 0");
+    expect_digits(result1, 65 + 30, 95, "score after level 1");
+}
+
 TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
     put_data(box, standard_levels());
     std::string s;
@@ -378,7 +490,7 @@ TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
     s += std::string(ANY) + ANY + "key 13\n" + OK;                         // level 2, the end
     s += std::string(QUIT_BUTTON) + OK + ANY;
     e2e::RunResult run = box.run(s);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
     if (run.trace.find(" fm ") == std::string::npos) GTEST_SKIP() << "no FM driver stand-in resident";
     // The title piece, one piece per level start in turn, the title piece.
     std::vector<std::string> pieces;
