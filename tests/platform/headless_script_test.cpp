@@ -55,6 +55,7 @@ TEST_F(HeadlessScript, ParsesGoodLinesAndNamesTheBadOne) {
         {"wait 0\nwait 4000000000\n", true, 2},
         {"shot title\r\nshot 01_play.x\r\n", true, 2},
         {"  move 1 2\t# indented\n", true, 1},
+        {"\xEF\xBB\xBFmove 1 2\nup", true, 2},  // byte-order mark, no final newline
         {"move 1\n", false, 1},
         {"move 1 2 3\n", false, 1},
         {"move -1 2\n", false, 1},

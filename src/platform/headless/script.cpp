@@ -188,6 +188,8 @@ bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_li
     out->clear();
     int line = 0;
     const char* p = text;
+    // Editors may put a byte-order mark in front.
+    if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
     while (*p) {
         const char* end = std::strchr(p, '\n');
         const size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
