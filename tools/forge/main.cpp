@@ -1,0 +1,105 @@
+// zeltox-forge: writes the game's free data set.
+//
+//   zeltox-forge [--force] OUTDIR   every data file; an existing level set
+//                                   is kept unless --force is given
+//   zeltox-forge --preview DIR      PNG previews of the pictures
+//
+// The high-score file QUENDA.DAT is the player's and is never written.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "forge_art.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: zeltox-forge [--force] OUTDIR\n"
+                 "       zeltox-forge --preview DIR\n");
+    return 2;
+}
+
+bool make_dir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "zeltox-forge: cannot create directory %s\n", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Written whole or not at all: a temporary file renamed over the old one.
+bool write_whole(const std::string& path, const Bytes& bytes) {
+    const std::string temp = path + ".forge-tmp";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int forge(const std::string& dir, bool force) {
+    if (!make_dir(dir)) return 1;
+    int written = 0;
+    for (const ForgeFile& file : forge_data_set()) {
+        const std::string path = dir + "/" + file.name;
+        std::error_code ec;
+        if (file.players_file && !force && std::filesystem::exists(path, ec)) {
+            std::printf("zeltox-forge: kept %s (use --force to replace it)\n", path.c_str());
+            continue;
+        }
+        if (!write_whole(path, file.bytes)) {
+            std::fprintf(stderr, "zeltox-forge: cannot write %s: %s\n", path.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("zeltox-forge: wrote %d files to %s\n", written, dir.c_str());
+    return 0;
+}
+
+int preview(const std::string& dir) {
+    if (!make_dir(dir)) return 1;
+    std::string error;
+    if (!forge_previews(dir, &error)) {
+        std::fprintf(stderr, "zeltox-forge: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("zeltox-forge: previews in %s\n", dir.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool force = false;
+    bool previews = false;
+    std::string dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--force") {
+            force = true;
+        } else if (arg == "--preview") {
+            previews = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage();
+        } else if (dir.empty()) {
+            dir = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (dir.empty() || (previews && force)) return usage();
+    return previews ? preview(dir) : forge(dir, force);
+}

@@ -1,0 +1,85 @@
+// The user-interface part of the palette: the grey ramp, the ramps the
+// screens are drawn with, and the text colours the game names.
+#include <cstring>
+
+#include "forge_art.h"
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// Entries 16..47.
+constexpr Rgb UI_COLOURS[32] = {
+    {3, 4, 11},    // 16 night blue, darkest
+    {5, 7, 16},    // 17
+    {8, 11, 22},   // 18
+    {11, 15, 28},  // 19
+    {15, 20, 34},  // 20
+    {20, 26, 41},  // 21
+    {27, 34, 48},  // 22
+    {36, 43, 55},  // 23 night blue, lightest
+    {12, 6, 2},    // 24 button outline
+    {29, 17, 6},   // 25 button shadow
+    {43, 28, 9},   // 26 button face, dark
+    {53, 38, 13},  // 27 button face
+    {59, 46, 19},  // 28 button face, light
+    {63, 55, 31},  // 29 button highlight
+    {63, 61, 48},  // 30 button shine
+    {18, 8, 1},    // 31 button label
+    {63, 61, 53},  // 32 cream, lightest
+    {59, 56, 45},  // 33 cream
+    {52, 48, 36},  // 34 cream, shaded
+    {35, 30, 21},  // 35 cream edge
+    {63, 54, 14},  // 36 warm yellow
+    {48, 33, 6},   // 37 amber
+    {63, 9, 7},    // 38 clear red
+    {38, 4, 4},    // 39 dark red
+    {58, 4, 44},   // 40 strong highlight, magenta
+    {2, 9, 11},    // 41 teal, darkest
+    {4, 15, 18},   // 42
+    {6, 22, 26},   // 43
+    {10, 30, 34},  // 44
+    {16, 39, 42},  // 45
+    {26, 49, 51},  // 46
+    {42, 59, 60},  // 47 teal, lightest
+};
+
+// Entries 240..254.
+constexpr Rgb EXTRA_COLOURS[15] = {
+    {14, 7, 1},    // 240 gold, darkest
+    {25, 14, 3},   // 241
+    {35, 22, 5},   // 242
+    {45, 31, 8},   // 243
+    {53, 40, 12},  // 244
+    {59, 49, 20},  // 245
+    {62, 57, 33},  // 246
+    {63, 62, 50},  // 247 gold, lightest
+    {3, 13, 6},    // 248 green, darkest
+    {7, 25, 10},   // 249
+    {15, 39, 16},  // 250
+    {31, 54, 28},  // 251 green, lightest
+    {15, 4, 16},   // 252 purple, darkest
+    {29, 8, 30},   // 253
+    {45, 17, 44},  // 254 purple, lightest
+};
+
+void put(uint8_t* palette, int index, Rgb c) {
+    palette[index * 3 + 0] = c.r;
+    palette[index * 3 + 1] = c.g;
+    palette[index * 3 + 2] = c.b;
+}
+
+}  // namespace
+
+void forge_palette(uint8_t* palette) {
+    std::memset(palette, 0, FORGE_PALETTE_SIZE);
+    for (int i = 1; i <= 15; ++i) {
+        const auto v = static_cast<uint8_t>((i * 63 + 7) / 15);
+        put(palette, i, {v, v, v});
+    }
+    for (int i = 0; i < 32; ++i) put(palette, 16 + i, UI_COLOURS[i]);
+    for (int i = 0; i < 15; ++i) put(palette, 240 + i, EXTRA_COLOURS[i]);
+    forge_tile_colours(palette);
+}

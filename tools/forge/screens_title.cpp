@@ -1,0 +1,88 @@
+// The title picture ZARORI9 and the farewell picture ZARORI13. The title
+// menu slides a window over row 2 of the tile sheet at (78, 100), shows a
+// changing tile at (218, 100) and reads its three buttons on the strip
+// y 162..186: editor x <= 106, play 107..211, quit x >= 212.
+#include "forge_art.h"
+#include "screens.h"
+
+namespace {
+
+// A sunken window for a tile the title animates, tile corner at (x, y).
+void title_window(Canvas& c, int x, int y) {
+    gold_frame(c, x - 6, y - 6, x + 36, y + 30, 3);
+    fill_box(c, x - 3, y - 3, x + 33, y + 27, UI_NIGHT_0);
+    bevel(c, x - 3, y - 3, x + 33, y + 27, 16, 20);
+}
+
+void starfield(Canvas& c, int y0, int y1) {
+    // Fixed pseudo-random sparkles: the same picture on every run.
+    uint32_t s = 12345;
+    for (int i = 0; i < 90; ++i) {
+        s = s * 1103515245u + 12345u;
+        const int x = static_cast<int>((s >> 16) % 320);
+        s = s * 1103515245u + 12345u;
+        const int y = y0 + static_cast<int>((s >> 16) % static_cast<uint32_t>(y1 - y0 + 1));
+        const uint8_t shade = static_cast<uint8_t>(6 + (s >> 8) % 6);
+        plot(c, x, y, shade);
+        if (i % 9 == 0) {
+            plot(c, x - 1, y, 4);
+            plot(c, x + 1, y, 4);
+            plot(c, x, y - 1, 4);
+            plot(c, x, y + 1, 4);
+        }
+    }
+}
+
+}  // namespace
+
+Canvas make_title_screen() {
+    Canvas c = make_canvas(FORGE_SCREEN_WIDTH, FORGE_SCREEN_HEIGHT, UI_NIGHT_0);
+    const Ramp sky = {{16, 17, 18, 19, 20, 21}};
+    vertical_gradient(c, 0, 0, 319, 161, sky, 0.0, 1.0);
+    starfield(c, 0, 90);
+
+    heading(c, 0, 319, 14, "ZELTOX 2", 4);
+    const BitmapFont& big = label_font_big();
+    draw_label_centred(c, big, 0, 319, 60, "DAS SCHIEBE-PUZZLE", 47);
+
+    title_window(c, 78, 100);
+    title_window(c, 218, 100);
+    const BitmapFont& small = label_font_small();
+    draw_label_centred(c, small, 118, 208, 104, "SCHIEBEN", 23);
+    draw_label_centred(c, small, 118, 208, 112, "ORDNEN", 23);
+    draw_label_centred(c, small, 118, 208, 120, "PUNKTEN", 23);
+    for (int x = 120; x <= 206; ++x) {
+        plot(c, x, 98, 242);
+        plot(c, x, 128, 242);
+    }
+    draw_small_text(c, (320 - small_text_width("Mit der Maus waehlen")) / 2, 146,
+                    "Mit der Maus waehlen", 10);
+
+    button(c, 0, 162, 106, 186, {"EDITOR"}, big);
+    button(c, 107, 162, 211, 186, {"SPIELEN"}, big);
+    button(c, 212, 162, 319, 186, {"BEENDEN"}, big);
+    fill_box(c, 0, 187, 319, 199, UI_NIGHT_0);
+    draw_label_centred(c, small, 0, 319, 191, "FREIER DATENSATZ - VIEL SPASS", 21);
+    return c;
+}
+
+Canvas make_farewell_screen() {
+    Canvas c = make_canvas(FORGE_SCREEN_WIDTH, FORGE_SCREEN_HEIGHT, UI_NIGHT_0);
+    const Ramp sky = {{16, 17, 18, 19, 20, 21}};
+    vertical_gradient(c, 0, 0, 319, 199, sky, 0.0, 1.0);
+    starfield(c, 0, 199);
+    heading(c, 0, 319, 40, "AUF WIEDERSEHEN", 2);
+    heading(c, 0, 319, 70, "BIS BALD !", 2);
+    // A row of tiles from the sheet, one of each family's first member.
+    const int tiles[] = {1, 6, 7, 9, 11, 27, 29, 30, 32};
+    for (int i = 0; i < 9; ++i) {
+        const int x = 16 + i * 33;
+        fill_box(c, x - 1, 113, x + 31, 138, UI_NIGHT_0);
+        paste_tile(c, tiles[i], x, 114);
+    }
+    const BitmapFont& big = label_font_big();
+    draw_label_centred(c, big, 0, 319, 156, "DANKE FUERS SPIELEN", 47);
+    draw_small_text(c, (320 - small_text_width("Klick zum Beenden")) / 2, 180,
+                    "Klick zum Beenden", 10);
+    return c;
+}
