@@ -7,7 +7,6 @@ constexpr int SHEET_WIDTH = 320;
 constexpr int SHEET_HEIGHT = 200;
 constexpr int SHEET_SIZE = SHEET_WIDTH * SHEET_HEIGHT;
 constexpr int SHEET_TILE_COLUMNS = 9;
-constexpr int SHEET_TILE_CELLS = 72;
 constexpr int SHEET_CELL_WIDTH = 31;
 constexpr int SHEET_CELL_HEIGHT = 24;
 constexpr int SHEET_CELL_PITCH_Y = 25;

@@ -81,10 +81,10 @@ static inline TileSurface lit_normal(float nx, float ny, float nz, float glint_p
     float hx = lx, hy = ly, hz = lz + 1.0f;
     const float hlen = std::sqrt(hx * hx + hy * hy + hz * hz);
     hx /= hlen; hy /= hlen; hz /= hlen;
-    const float spec = std::max(0.0f, nx * hx + ny * hy + nz * hz);
+    const float sheen = std::max(0.0f, nx * hx + ny * hy + nz * hz);
     TileSurface s;
     s.light = std::clamp(0.10f + 0.90f * (diffuse + 0.35f) / 1.35f, 0.0f, 1.0f);
-    s.glint = std::pow(spec, glint_power);
+    s.glint = std::pow(sheen, glint_power);
     return s;
 }
 

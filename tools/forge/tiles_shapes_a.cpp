@@ -1,4 +1,5 @@
 // Tile shapes: heart, gem, star, planet, flower, shield.
+#include <array>
 #include <cmath>
 
 #include "tiles_shapes.h"
@@ -75,14 +76,13 @@ TilePoint star_corner(int k)
 
 float sd_star(float x, float y)
 {
-    static TilePoint corner[10];
-    static bool ready = false;
-    if (!ready) {
+    static const std::array<TilePoint, 10> corner = [] {
+        std::array<TilePoint, 10> c{};
         for (int k = 0; k < 10; ++k)
-            corner[k] = star_corner(k);
-        ready = true;
-    }
-    return sd_polygon(x, y, corner, 10) - 0.7f;
+            c[k] = star_corner(k);
+        return c;
+    }();
+    return sd_polygon(x, y, corner.data(), 10) - 0.7f;
 }
 
 int star_part(float x, float y) { return sd_star(x, y) < 0 ? 1 : 0; }
@@ -191,28 +191,35 @@ TileSurface flower_surface(int part, float x, float y, int hue)
 }
 
 // ---- shield: a heater shield, raised rim round a domed field ----
-TilePoint SHIELD[24];
-int shield_corners = 0;
+// Straight top and sides, then a curve down to the point.
+struct ShieldOutline {
+    TilePoint corner[21];
+    int count = 0;
+};
+
+ShieldOutline make_shield()
+{
+    const TilePoint p0 = {27.6f, 10.0f}, p1 = {27.6f, 18.0f}, p2 = {15.5f, 22.8f};
+    TilePoint right[10];
+    for (int i = 0; i < 10; ++i) {
+        const float t = static_cast<float>(i) / 9.0f, w = 1 - t;
+        right[i] = {w * w * p0.x + 2 * w * t * p1.x + t * t * p2.x,
+                    w * w * p0.y + 2 * w * t * p1.y + t * t * p2.y};
+    }
+    ShieldOutline s;
+    s.corner[s.count++] = {3.4f, 1.4f};
+    s.corner[s.count++] = {27.6f, 1.4f};
+    for (int i = 0; i < 10; ++i)
+        s.corner[s.count++] = right[i];
+    for (int i = 8; i >= 0; --i)
+        s.corner[s.count++] = {31.0f - right[i].x, right[i].y};
+    return s;
+}
 
 float sd_shield(float x, float y)
 {
-    if (shield_corners == 0) {
-        // Straight top and sides, then a curve down to the point.
-        const TilePoint p0 = {27.6f, 10.0f}, p1 = {27.6f, 18.0f}, p2 = {15.5f, 22.8f};
-        TilePoint right[10];
-        for (int i = 0; i < 10; ++i) {
-            const float t = static_cast<float>(i) / 9.0f, w = 1 - t;
-            right[i] = {w * w * p0.x + 2 * w * t * p1.x + t * t * p2.x,
-                        w * w * p0.y + 2 * w * t * p1.y + t * t * p2.y};
-        }
-        SHIELD[shield_corners++] = {3.4f, 1.4f};
-        SHIELD[shield_corners++] = {27.6f, 1.4f};
-        for (int i = 0; i < 10; ++i)
-            SHIELD[shield_corners++] = right[i];
-        for (int i = 8; i >= 0; --i)
-            SHIELD[shield_corners++] = {31.0f - right[i].x, right[i].y};
-    }
-    return sd_polygon(x, y, SHIELD, shield_corners);
+    static const ShieldOutline outline = make_shield();
+    return sd_polygon(x, y, outline.corner, outline.count);
 }
 
 constexpr float SHIELD_RIM = 2.6f;
