@@ -189,7 +189,6 @@ TileSurface crown_surface(int part, float x, float y, int)
     TileSurface s = lit_normal(nx * 1.2f, part == 2 ? 0.0f : -0.15f, std::sqrt(1 - nx * nx), 20.0f);
     if (part == 1)
         s.light -= 0.08f;
-    (void)y;
     return s;
 }
 
