@@ -371,6 +371,31 @@ TEST_F(HighScoreTest, ClearingLetsTheScoreEnterTheFreshTable) {
     EXPECT_EQ(shown_score, 1000);
 }
 
+TEST_F(HighScoreTest, AfterAnEntryClearingBringsTheSameScoreBack) {
+    write("QUENDA.DAT", ascending_table());
+    highscore_load();
+    game.score = 99999;
+    ASSERT_TRUE(headless_set_script(
+        (std::string("type ann\nkey 13\nclick 100 180\nclick 100 100\ntype bob\nkey 13\n") + LEAVE)
+            .c_str()));
+    highscore_screen();
+    const Bytes b = read("QUENDA.DAT");
+    for (int k = 1; k < 9; ++k) {
+        EXPECT_EQ(score_in(b, k - 1), 300 + 250 * k) << k;
+        EXPECT_EQ(name_in(b, k - 1), "QUENDARIK") << k;
+    }
+    EXPECT_EQ(score_in(b, 9), 99999);
+    EXPECT_EQ(name_in(b, 9), "BOB");
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(shown_score, 99999);
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
 TEST_F(HighScoreTest, ClearingDeclinedChangesNothing) {
     const Bytes table = ascending_table();
     write("QUENDA.DAT", table);
@@ -381,6 +406,8 @@ TEST_F(HighScoreTest, ClearingDeclinedChangesNothing) {
     EXPECT_EQ(read("QUENDA.DAT"), table);
     EXPECT_EQ(headless_trace().find("write"), std::string::npos);
     EXPECT_NE(headless_trace().find("REZIRA3.PCC"), std::string::npos);
+    // The box used buffer 4: the screen's picture is read again.
+    EXPECT_EQ(count(headless_trace(), "ZARORI12.PIC"), 2);
     EXPECT_EQ(game.score, 50);
 }
 

@@ -11,6 +11,7 @@
 #include "app/random.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "sound/voice.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ const std::vector<MatchCase> MATCH_CASES = {
      {{2, 4, 1}, {3, 4, 1}}, LINE_ROW, 2, {}, 0, 0},
     {"outer line numbers never match", {{2, 1, 3}, {3, 1, 3}}, LINE_ROW, 1, {}, 0, 0},
     {"line 6 never matches", {{6, 2, 3}, {6, 3, 3}}, LINE_COLUMN, 6, {}, 0, 0},
+    {"an outer line does not reach into the inner square",
+     {{3, 1, 3}, {3, 2, 3}}, LINE_ROW, 1, {}, 0, 0},
 };
 
 TEST_F(MatchTest, MatchLineCases) {
@@ -177,6 +180,42 @@ TEST_F(MatchTest, ScoreWrapsInThirtyTwoBits) {
     EXPECT_EQ(game.score, INT32_MIN + 10);
 }
 
+TEST_F(MatchTest, OneMatchSoundPerPassWithRemovals) {
+    struct SoundCase {
+        const char* name;
+        std::vector<Cell> cells;
+        int sounds;
+    };
+    const SoundCase cases[] = {
+        {"two pairs and a table match in one pass",
+         {{2, 3, 1}, {3, 3, 1}, {4, 3, 6}, {5, 3, 6}, {4, 4, 8}}, 1},
+        {"nothing removed", {{2, 3, 1}, {3, 3, 6}}, 0},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_reset();
+        game = GameState{};
+        for (const Cell& cell : c.cells) game.board[cell_index(cell.col, cell.row)] = cell.tile;
+        // A usable driver with the match effect already in its buffer.
+        const VoiceState saved = voice;
+        voice = VoiceState{};
+        voice.voice_usable = 1;
+        voice.effects_on = 1;
+        voice.effect_loaded = 1;
+        voice.current_effect = EFFECT_MATCH;
+        voice.voice_driver = 0x2000;
+        match_line(LINE_ROW, 3);
+        voice = saved;
+
+        const std::string trace = headless_trace();
+        int outputs = 0;
+        for (size_t p = trace.find(" voice 6\n"); p != std::string::npos;
+             p = trace.find(" voice 6\n", p + 1))
+            ++outputs;
+        EXPECT_EQ(outputs, c.sounds);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // refill_step.
 
@@ -210,6 +249,7 @@ const std::vector<RefillCase> REFILL_CASES = {
     {"no pass, held tile: nothing changes", 0, 0, 9, 3, 9, 3, 0, 0},
     {"no pass, empty queue: the hand stays empty", 0, 0, 0, 0, 0, 0, 0, 0},
     {"a count without the due flag draws nothing", 0, 5, 9, 0, 9, 0, 0, 0},
+    {"the due flag with nothing counted takes nothing from the queue", 1, 0, 0, 3, 0, 3, 0, 0},
 };
 
 TEST_F(MatchTest, RefillStepCases) {
