@@ -480,6 +480,44 @@ TEST_F(PlayE2E, HostileLevelFileIsPlayedWithoutHarm) {
     expect_digits(result1, 65 + 30, 95, "score after level 1");
 }
 
+TEST_F(PlayE2E, RestartAnswersAndAConfirmedQuitDuringPlay) {
+    put_data(box, standard_levels());
+    const char* restart = "click 150 190\n";
+    const char* no = "click 190 100\n";
+    std::string s;
+    s += PLAY_BUTTON + std::string(OK) + ANY;
+    s += RIGHT_ROW3;
+    s += restart + std::string(no);
+    s += shot("declined") + restart + YES;
+    s += shot("restarted") + "click 300 190\n" + no;                 // quit declined
+    s += shot("quit_declined") + "click 287 186\n" + YES;            // quit confirmed
+    s += OK + std::string(ANY);                                       // high scores, farewell
+    e2e::RunResult run = box.run(s);
+    ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
+
+    Level l0 = level_one_push();
+    uint8_t pushed[64];
+    std::memcpy(pushed, l0.start, 64);
+    const uint8_t row3[7] = {0, 2, 3, 4, 5, 6, 7};
+    for (int c = 1; c <= 6; ++c) pushed[cell(c, 3)] = row3[c];
+    Picture declined = box.shot("declined");
+    expect_board(declined, pushed, 9, 10, PLAY_BG, "restart declined");
+    expect_probes(declined, {{229, 9, tile_colour(1)}}, "restart declined");
+    expect_digits(declined, 1, 146, "restart declined");
+    Picture restarted = box.shot("restarted");
+    expect_board(restarted, l0.start, 9, 10, PLAY_BG, "restarted");
+    expect_probes(restarted, {{229, 9, tile_colour(7)}}, "restarted");
+    expect_digits(restarted, 0, 146, "restarted");
+    Picture kept = box.shot("quit_declined");
+    expect_board(kept, l0.start, 9, 10, PLAY_BG, "quit declined");
+    // The task screen opened once: a restart does not show it again.
+    int task_screens = 0;
+    for (const std::string& e : e2e::trace_events(run.trace)) task_screens += e == "open ZARORI7.PIC";
+    EXPECT_EQ(task_screens, 1);
+    EXPECT_NE(run.console.find("RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BALD"), std::string::npos)
+        << run.console;
+}
+
 TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
     put_data(box, standard_levels());
     std::string s;
