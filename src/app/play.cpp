@@ -53,48 +53,53 @@ void level_start() {
 }
 
 enum class LoopExit { SOLVED, NEW_GAME };
+enum class ClickResult { REDRAW, WAIT_AGAIN, NEW_GAME };
+
+// One click of the play loop: a button of the strip, a push, or nothing.
+ClickResult handle_click(int16_t x, int16_t y) {
+    // x 319 lies right of the quit button and counts as beside the strip.
+    if (y >= 186 && x >= 89 && x <= 318) {
+        if (x <= 131) {
+            show_task();
+            if (game.thumbnail_shown == 0) {
+                make_thumbnail();
+                game.thumbnail_shown = 1;
+            }
+        } else if (x <= 188) {
+            if (confirm_box(CONFIRM_RESTART_LEVEL) == 1) level_restart();
+        } else if (x <= 230) {
+            sound_dialog();
+        } else if (x <= 286) {
+            if (confirm_box(CONFIRM_NEW_GAME) == 1) {
+                update_best_score();
+                highscore_load();
+                highscore_screen();
+                return ClickResult::NEW_GAME;
+            }
+        } else if (confirm_box(CONFIRM_QUIT) == 1) {
+            shutdown();
+        }
+        return ClickResult::REDRAW;
+    }
+    push_zone_from_click(x, y);
+    if (game.push_side == PUSH_NONE) return ClickResult::WAIT_AGAIN;
+    game.moves = static_cast<int16_t>(game.moves + 1);
+    push_tile();
+    return ClickResult::REDRAW;
+}
 
 // The play loop of one level, until it is solved or a new game is chosen.
 LoopExit play_level() {
     for (;;) {
         draw_play_screen();
         if (board_matches_goal(game.level)) return LoopExit::SOLVED;
-        for (bool redraw = false; !redraw;) {
+        ClickResult result;
+        do {
             mouse_show();
             wait_click();
-            int16_t x = mouse.x;
-            int16_t y = mouse.y;
-            if (y >= 186 && x >= 89 && x <= 318) {
-                redraw = true;
-                if (x <= 131) {
-                    show_task();
-                    if (game.thumbnail_shown == 0) {
-                        make_thumbnail();
-                        game.thumbnail_shown = 1;
-                    }
-                } else if (x <= 188) {
-                    if (confirm_box(CONFIRM_RESTART_LEVEL) == 1) level_restart();
-                } else if (x <= 230) {
-                    sound_dialog();
-                } else if (x <= 286) {
-                    if (confirm_box(CONFIRM_NEW_GAME) == 1) {
-                        update_best_score();
-                        highscore_load();
-                        highscore_screen();
-                        return LoopExit::NEW_GAME;
-                    }
-                } else {
-                    if (confirm_box(CONFIRM_QUIT) == 1) shutdown();
-                }
-                continue;
-            }
-            push_zone_from_click(x, y);
-            if (game.push_side != PUSH_NONE) {
-                game.moves = static_cast<int16_t>(game.moves + 1);
-                push_tile();
-                redraw = true;
-            }
-        }
+            result = handle_click(mouse.x, mouse.y);
+        } while (result == ClickResult::WAIT_AGAIN);
+        if (result == ClickResult::NEW_GAME) return LoopExit::NEW_GAME;
     }
 }
 
