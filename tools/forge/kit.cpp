@@ -44,7 +44,8 @@ void dark_inset(Canvas& c, int x0, int y0, int x1, int y1) {
 void cream_plate(Canvas& c, int x0, int y0, int x1, int y1) {
     fill_box(c, x0, y0, x1, y1, UI_CREAM_0);
     bevel(c, x0, y0, x1, y1, UI_CREAM_3, UI_CREAM_1);
-    bevel(c, x0 + 1, y0 + 1, x1 - 1, y1 - 1, UI_CREAM_2, UI_CREAM_0);
+    // The inner edge stays light: texts start two pixels inside.
+    bevel(c, x0 + 1, y0 + 1, x1 - 1, y1 - 1, UI_CREAM_1, UI_CREAM_0);
 }
 
 void gold_frame(Canvas& c, int x0, int y0, int x1, int y1, int thickness) {

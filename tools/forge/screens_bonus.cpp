@@ -15,7 +15,9 @@ Canvas make_bonus_screen(bool hard) {
 
     // The queue: its next tile and, under it, how many wait.
     dark_inset(c, 264, 5, 302, 45);
-    tile_socket(c, 268, 9);
+    fill_box(c, 266, 7, 300, 33, 17);
+    fill_box(c, 268, 9, 298, 32, 18);
+    bevel(c, 267, 8, 299, 33, 17, 20);
 
     const BitmapFont& big = label_font_big();
     draw_label_shadowed(c, big, 215, 56, "ZEIT", 246, 240);

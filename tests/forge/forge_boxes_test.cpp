@@ -1,0 +1,118 @@
+// The box images REZIRA2/3/4.PCC: standard 8-bit PCX files, and what the
+// game's own decoder draws from them is exactly what a standard reader
+// (ImageMagick) shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "forge_output.h"
+#include "gfx/box_image.h"
+#include "gfx/screen.h"
+
+namespace {
+
+using forge_test::Bytes;
+
+struct BoxCase {
+    const char* name;
+    int x;  // where the game draws it
+    int y;
+};
+
+const BoxCase BOXES[] = {{"REZIRA2.PCC", 80, 20}, {"REZIRA3.PCC", 50, 20}, {"REZIRA4.PCC", 50, 20}};
+
+int le16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+
+TEST(ForgeBoxImages, AreStandardPcxWithOneRunPerByteAbove191) {
+    for (const BoxCase& box : BOXES) {
+        SCOPED_TRACE(box.name);
+        const Bytes f = forge_test::forged(box.name);
+        ASSERT_GT(f.size(), 128u + 769u);
+        EXPECT_EQ(f[0], 0x0A);
+        EXPECT_EQ(f[1], 5);  // version with a 256-colour palette
+        EXPECT_EQ(f[2], 1);  // run-length encoded
+        EXPECT_EQ(f[3], 8);  // bits per pixel
+        EXPECT_EQ(f[65], 1);  // one plane
+        EXPECT_EQ(le16(f, 4), 0);
+        EXPECT_EQ(le16(f, 6), 0);
+        const int width = le16(f, 8) + 1, height = le16(f, 10) + 1;
+        EXPECT_EQ(width % 2, 0);
+        // No padding: the game's decoder starts a new row every width pixels.
+        EXPECT_EQ(le16(f, 66), width);
+        // The game draws the box on the screen.
+        EXPECT_LE(box.x + width, 320);
+        EXPECT_LE(box.y + height, 200);
+
+        // Decoding row by row as a standard reader does: every row ends on
+        // a code boundary, no run is empty (0xC0, which the game's decoder
+        // would take for a pixel), and the data ends at the palette mark.
+        size_t at = 128;
+        for (int row = 0; row < height; ++row) {
+            int x = 0;
+            while (x < width) {
+                ASSERT_LT(at + 1, f.size());
+                const uint8_t code = f[at++];
+                if (code >= 0xC0) {
+                    ASSERT_NE(code, 0xC0) << "empty run in row " << row;
+                    x += code & 0x3F;
+                    ++at;
+                } else {
+                    ++x;
+                }
+            }
+            ASSERT_EQ(x, width) << "run crosses the end of row " << row;
+        }
+        ASSERT_EQ(at + 769, f.size());
+        EXPECT_EQ(f[at], 0x0C);
+        const Bytes& pal = forge_test::forged_palette();
+        for (int i = 0; i < 768; ++i)
+            ASSERT_EQ(f[at + 1 + i], (pal[i] << 2) | (pal[i] >> 4)) << "palette byte " << i;
+    }
+}
+
+TEST(ForgeBoxImages, GameDecoderDrawsWhatImageMagickReads) {
+    forge_test::TempDir tmp;
+    for (const BoxCase& box : BOXES) {
+        SCOPED_TRACE(box.name);
+        forge_test::use_forged_files();
+        load_box_image(4, box.name);
+        const Bytes f = forge_test::forged(box.name);
+        const int width = le16(f, 8) + 1, height = le16(f, 10) + 1;
+        ASSERT_EQ(box_width, width);
+        ASSERT_EQ(box_height, height);
+        std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
+        draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(box.x),
+                       static_cast<int16_t>(box.y));
+
+        const std::string rgb_path = tmp.file("box.rgb");
+        const std::string command = "convert 'pcx:" + forge_test::forged_dir() + "/" + box.name +
+                                    "' -depth 8 'rgb:" + rgb_path + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const Bytes rgb = forge_test::read_file(rgb_path);
+        ASSERT_EQ(rgb.size(), static_cast<size_t>(width * height * 3));
+
+        const uint8_t* pal8 = f.data() + f.size() - 768;
+        int mismatches = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t drawn = screen_buffers[0].pixels[y * 320 + x];
+                const int bx = x - box.x, by = y - box.y;
+                if (bx < 0 || by < 0 || bx >= width || by >= height) {
+                    // Nothing outside the box.
+                    if (drawn != 0) ++mismatches;
+                    continue;
+                }
+                const uint8_t* seen = rgb.data() + (by * width + bx) * 3;
+                for (int k = 0; k < 3; ++k)
+                    if (seen[k] != pal8[drawn * 3 + k]) {
+                        ++mismatches;
+                        break;
+                    }
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+}  // namespace
