@@ -237,6 +237,45 @@ TEST_F(PlayTest, ButtonsAndConfirmationsKeepOrRestartTheLevel) {
     }
 }
 
+TEST_F(PlayTest, TaskViewsTypeTheLineSlowlyAgainAfterARestart) {
+    // Glyphs of ".... zu schaffen in maximal > 1 bis 5 Zuegen !", 80 ms each
+    // when typed.
+    const unsigned typing_ms = 80u * 36u;
+    struct Case {
+        const char* name;
+        std::vector<const char*> before;  // before two task views in a row
+        bool typed;
+    };
+    const std::vector<Case> cases = {
+        {"opening task screen shown", {}, false},
+        {"after a confirmed restart", {"click 150 190\n", YES}, true},
+        {"after a declined restart", {"click 150 190\n", NO}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        make_one_push_level(0, 5);
+        std::vector<const char*> script = {TASK};
+        script.insert(script.end(), c.before.begin(), c.before.end());
+        script.insert(script.end(), {"click 100 190\n", TASK, "click 100 190\n", TASK, PUSH_LEFT_ROW3,
+                                     COUNTERS, NAME_AND_LEAVE});
+        run(join(script));
+        // The gap between the last two task screens is the first one's line.
+        std::vector<long> opens;
+        std::string trace = headless_trace();
+        for (size_t at = trace.find("ZARORI7.PIC"); at != std::string::npos; at = trace.find("ZARORI7.PIC", at + 1)) {
+            size_t line = trace.rfind('\n', at);
+            opens.push_back(std::stol(trace.substr(line == std::string::npos ? 0 : line + 1)));
+        }
+        ASSERT_EQ(opens.size(), 3u) << c.name;
+        long gap = opens[2] - opens[1];
+        if (c.typed) {
+            EXPECT_GE(gap, static_cast<long>(typing_ms)) << c.name;
+        } else {
+            EXPECT_LT(gap, 80) << c.name;
+        }
+    }
+}
+
 TEST_F(PlayTest, ConfirmedNewGameLeavesThroughTheHighScoreScreen) {
     for (const char* button : {"click 231 186\n", "click 250 190\n", "click 286 199\n"}) {
         SetUp();
