@@ -8,15 +8,15 @@
 #include "forge_art.h"
 
 Theme theme_play() {
-    return {{{16, 17, 18, 19, 20}}, 19, 22, 23, 18, 245};
+    return {{{16, 17, 18, 19, 20}}, 19, 22, 23, 18, 245, 19, 18, 17};
 }
 
 Theme theme_easy_bonus() {
-    return {{{41, 42, 43, 44, 45}}, 44, 45, 47, 42, 246};
+    return {{{41, 42, 43, 44, 45}}, 44, 45, 47, 42, 246, 43, 42, 41};
 }
 
 Theme theme_hard_bonus() {
-    return {{{16, 252, 253, 254}}, 253, 253, 254, 252, 36};
+    return {{{16, 252, 253, 254}}, 253, 253, 254, 252, 36, 252, 17, 16};
 }
 
 void themed_background(Canvas& c, const Theme& t, int x0, int y0, int x1, int y1) {
@@ -90,17 +90,17 @@ void tile_socket(Canvas& c, int x, int y) {
     bevel(c, x - 1, y - 1, x + 31, y + 24, 17, 20);
 }
 
-void board_well(Canvas& c, int x, int y) {
+void board_well(Canvas& c, const Theme& t, int x, int y) {
     fill_box(c, x - 1, y - 1, x + 192, y + 155, UI_NIGHT_0);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 6; ++col) {
             const int cx = x + 32 * col, cy = y + 26 * row;
             const bool odd = ((row + col) & 1) != 0;
-            fill_box(c, cx, cy, cx + 30, cy + 23, odd ? 18 : 19);
+            fill_box(c, cx, cy, cx + 30, cy + 23, odd ? t.cell_dark : t.cell_light);
             // A soft inner shadow under the top-left edge, so empty cells read
             // as sockets.
-            for (int i = 0; i <= 30; ++i) plot(c, cx + i, cy, 17);
-            for (int j = 0; j <= 23; ++j) plot(c, cx, cy + j, 17);
+            for (int i = 0; i <= 30; ++i) plot(c, cx + i, cy, t.cell_edge);
+            for (int j = 0; j <= 23; ++j) plot(c, cx, cy + j, t.cell_edge);
         }
 }
 
@@ -144,7 +144,7 @@ void play_board(Canvas& c, const Theme& t) {
         fill_box(c, cx - 1, cy - 1, cx + 1, cy + 1, t.rail_dark);
         plot(c, cx - 1, cy - 1, t.rail_light);
     }
-    board_well(c, 9, 10);
+    board_well(c, t, 9, 10);
     for (int i = 0; i < 6; ++i) {
         const int row_mid = 10 + 26 * i + 12;
         const int col_mid = 9 + 32 * i + 15;

@@ -14,6 +14,9 @@ struct Theme {
     uint8_t rail_light;
     uint8_t rail_dark;
     uint8_t arrow;
+    uint8_t cell_light;  // the board's empty cells, in a checker
+    uint8_t cell_dark;
+    uint8_t cell_edge;
 };
 Theme theme_play();
 Theme theme_easy_bonus();
@@ -41,7 +44,7 @@ void button_label(Canvas& c, const BitmapFont& font, int x, int y, const std::st
 void tile_socket(Canvas& c, int x, int y);
 // The 6x6 cells with their first cell at (x, y), pitch 32 x 26, on a dark
 // well that covers x-1 .. x+192, y-1 .. y+155.
-void board_well(Canvas& c, int x, int y);
+void board_well(Canvas& c, const Theme& t, int x, int y);
 // The play board: the well and the four push margins with arrows.
 void play_board(Canvas& c, const Theme& t);
 

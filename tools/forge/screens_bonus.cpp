@@ -21,7 +21,9 @@ Canvas make_bonus_screen(bool hard) {
 
     const BitmapFont& big = label_font_big();
     draw_label_shadowed(c, big, 215, 56, "ZEIT", 246, 240);
+    // The console clears its character cells to black.
     dark_inset(c, 245, 52, 290, 67);
+    fill_box(c, 246, 53, 289, 66, UI_BLACK);
 
     const BitmapFont& small = label_font_small();
     draw_label(c, small, 309 - text_width(small, "PUNKTE"), 86, "PUNKTE", 246);

@@ -45,7 +45,7 @@ Canvas make_editor_screen() {
     // Goal field, framed like the play board but without push margins.
     fill_box(c, 2, 3, 203, 168, t.rail_face);
     bevel(c, 2, 3, 203, 168, t.rail_light, t.rail_dark);
-    board_well(c, 9, 10);
+    board_well(c, t, 9, 10);
     bevel(c, 7, 8, 202, 166, t.rail_dark, t.rail_light);
 
     // The tile to place and the buttons that change it.

@@ -26,9 +26,9 @@ void score_box(Canvas& c) {
     // (213..311 x 41..120), so it reads well with or without it.
     dark_inset(c, 212, 40, 312, 121);
     const uint8_t hint = 11;
-    draw_small_text(c, 218, 46, "Das Ziel zeigt", hint);
-    draw_small_text(c, 218, 56, "der Knopf", hint);
-    draw_small_text(c, 218, 66, "AUFGABE.", hint);
+    draw_small_text(c, 218, 46, "Der Knopf", hint);
+    draw_small_text(c, 218, 56, "AUFGABE zeigt", hint);
+    draw_small_text(c, 218, 66, "das Ziel.", hint);
     // The label stays below y 84, where the result title band ends.
     const BitmapFont& small = label_font_small();
     draw_label(c, small, 309 - text_width(small, "PUNKTE"), 86, "PUNKTE", 246);
@@ -60,9 +60,15 @@ void heading(Canvas& c, int x0, int x1, int y, const std::string& text, int scal
     const BitmapFont& big = label_font_big();
     const int w = text_width(big, text, scale);
     const int x = x0 + (x1 - x0 + 1 - w) / 2;
-    // A dark outline, then a gold body lit from the top.
-    for (int dy = -1; dy <= scale; ++dy)
-        for (int dx = -1; dx <= scale; ++dx) draw_label(c, big, x + dx, y + dy, text, 240, scale);
+    // Large headings stand out of the screen: a deep side to the lower
+    // right, then a dark outline, then a gold body lit from the top.
+    const int depth = scale >= 2 ? scale : 0;
+    for (int d = depth + 1; d >= 1; --d)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                draw_label(c, big, x + d + dx, y + d + dy, text, d == depth + 1 ? 240 : 241, scale);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) draw_label(c, big, x + dx, y + dy, text, 240, scale);
     Canvas body = make_canvas(w, big.height * scale, 0);
     draw_label(body, big, 0, 0, text, 1, scale);
     const Ramp gold = {{242, 243, 244, 245, 246, 247}};

@@ -43,10 +43,10 @@ Canvas make_record_screen() {
     cream_plate(c, 213, 45, 311, 80);
     dark_inset(c, 212, 83, 312, 121);
     const uint8_t hint = 11;
-    draw_small_text(c, 217, 86, "Schiebe Steine", hint);
-    draw_small_text(c, 217, 95, "aus dem ORIGINAL-", hint);
-    draw_small_text(c, 217, 104, "FELD, dann", hint);
-    draw_small_text(c, 217, 113, "FERTIG.", hint);
+    draw_small_text(c, 217, 86, "Steine vom", hint);
+    draw_small_text(c, 217, 95, "ORIGINALFELD", hint);
+    draw_small_text(c, 217, 104, "wegschieben,", hint);
+    draw_small_text(c, 217, 113, "dann FERTIG.", hint);
     moves_box(c, "ZUEGE", true);
     button_strip(c, 88, "EDITOR");
     fill_box(c, 189, 187, 189, 199, 17);
@@ -66,7 +66,7 @@ Canvas make_task_screen() {
     // copy in the play screen takes every second pixel of 66..262 x 24..182,
     // so the frame's right and bottom edges show in it too.
     gold_frame(c, 58, 16, 264, 181, 4);
-    board_well(c, 66, 24);
+    board_well(c, t, 66, 24);
     fill_box(c, 62, 20, 260, 22, UI_NIGHT_0);
     fill_box(c, 62, 20, 64, 178, UI_NIGHT_0);
     fill_box(c, 259, 20, 260, 178, UI_NIGHT_0);

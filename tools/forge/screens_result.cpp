@@ -14,7 +14,14 @@ namespace {
 
 void piece_a(Canvas& c) {
     // A gold frame around the middle of the board, open in the middle.
-    gold_frame(c, 0, 0, 135, 125, 5);
+    gold_frame(c, 0, 0, 135, 125, 7);
+    // Rosettes on the corners.
+    for (int k = 0; k < 4; ++k) {
+        const int cx = k & 1 ? 131 : 4, cy = k & 2 ? 121 : 4;
+        fill_ellipse(c, cx, cy, 4, 4, 240);
+        fill_ellipse(c, cx, cy, 3, 3, 245);
+        plot(c, cx - 1, cy - 1, 247);
+    }
     cream_plate(c, 22, 104, 113, 123);
     gold_frame(c, 20, 102, 115, 125, 2);
     draw_label_centred(c, label_font_big(), 22, 113, 109, "GELOEST !", 39);
