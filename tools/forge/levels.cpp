@@ -136,10 +136,14 @@ Plan make_plan(int level) {
     Plan plan{};
     forge_level_goal(level, plan.goal.data());
     const int n = forge_level_push_count(level);
-    for (uint64_t attempt = 0;; ++attempt) {
+    // Every level of the set succeeds within a few tries; the bound only
+    // keeps a future change of the motifs from hanging the forge (the
+    // tests then see the broken level).
+    for (uint64_t attempt = 0; attempt < 10000; ++attempt) {
         LevelRng rng{0xC0FFEE00ull + static_cast<uint64_t>(level) * 1000003u + attempt * 7u};
         if (record(plan.goal, n, rng, plan)) return plan;
     }
+    return plan;
 }
 
 const std::vector<Plan>& plans() {
