@@ -34,18 +34,18 @@ bool make_dir(const std::string& dir) {
 }
 
 // Written whole or not at all: a temporary file renamed over the old one.
-bool write_whole(const std::string& path, const Bytes& bytes) {
+// Returns 0, or the errno of the step that failed.
+int write_whole(const std::string& path, const Bytes& bytes) {
     const std::string temp = path + ".forge-tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    const bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (!f) return errno;
+    int error = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        error = errno;
+    if (std::fclose(f) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) std::remove(temp.c_str());
+    return error;
 }
 
 int forge(const std::string& dir, bool force) {
@@ -58,9 +58,9 @@ int forge(const std::string& dir, bool force) {
             std::printf("zeltox-forge: kept %s (use --force to replace it)\n", path.c_str());
             continue;
         }
-        if (!write_whole(path, file.bytes)) {
+        if (const int error = write_whole(path, file.bytes); error != 0) {
             std::fprintf(stderr, "zeltox-forge: cannot write %s: %s\n", path.c_str(),
-                         std::strerror(errno));
+                         std::strerror(error));
             return 1;
         }
         ++written;

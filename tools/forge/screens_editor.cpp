@@ -8,13 +8,9 @@
 namespace {
 
 void small_arrow(Canvas& c, int cx, int cy, int dir) {
-    // dir -1 points up/left, +1 down/right; drawn as a triangle 4 deep.
+    // dir -1 points up, +1 down: a triangle 7 wide and 4 deep.
     for (int k = 0; k < 4; ++k)
-        for (int s = -k; s <= k; ++s) {
-            plot(c, cx + s + 1, cy - dir * (k - 2) + 1, UI_BUTTON_SHINE);
-        }
-    for (int k = 0; k < 4; ++k)
-        for (int s = -k; s <= k; ++s) plot(c, cx + s, cy - dir * (k - 2), UI_BUTTON_LABEL);
+        for (int s = -k; s <= k; ++s) plot(c, cx + s, cy + dir * (1 - k), UI_BUTTON_LABEL);
 }
 
 void icon_button(Canvas& c, int x0, int y0, int x1, int y1,
