@@ -20,6 +20,8 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is missing" >&2; exit 2; }
 done
 [ -x "$zeltox" ] || { echo "idle_cpu: no game binary at $zeltox" >&2; exit 2; }
+zeltox=$(realpath "$zeltox")
+[ -x "$forge" ] && forge=$(realpath "$forge")
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -72,6 +74,7 @@ game_pid=$!
 for _ in $(seq 100); do xdotool search --name '^Zeltox$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 3
 
+kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended at once:" >&2; cat "$work/stderr.txt" "$work/stdout.txt" >&2; exit 2; }
 title=$(measure)
 echo "title screen (animated, for reference): $title % of a core"
 

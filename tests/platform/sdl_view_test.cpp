@@ -1,5 +1,5 @@
 // The SDL window's one transform from window points to driver units, and
-// the letterbox and prescale it rests on.
+// the letterbox it rests on.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/view.h"
@@ -61,22 +61,6 @@ TEST(SdlWindowToDriver, MapsCornersCentreAndBars) {
         EXPECT_EQ(p.dy, c.dy) << c.what;
         EXPECT_EQ(p.inside, c.inside) << c.what;
     }
-}
-
-TEST(SdlPrescale, SmallestWholeFactorReachingTheTarget) {
-    struct Case {
-        int src_w, src_h, dst_w, dst_h, factor;
-    };
-    const Case cases[] = {
-        {320, 200, 960, 720, 4},   // 720 / 200 = 3.6 rounds up
-        {320, 200, 960, 600, 3},   // exact
-        {640, 400, 960, 720, 2},   // text screen
-        {320, 200, 200, 150, 1},   // smaller than the picture
-        {320, 200, 7680, 5760, 8}, // capped
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(prescale_factor(c.src_w, c.src_h, c.dst_w, c.dst_h), c.factor)
-            << c.dst_w << "x" << c.dst_h;
 }
 
 }  // namespace

@@ -53,12 +53,3 @@ inline DriverPoint window_to_driver(const ViewGeometry& g, double wx, double wy)
     p.dy = std::clamp(static_cast<int>(std::floor(fy)), 0, 199);
     return p;
 }
-
-// Integer factor for the nearest-neighbour prescale of a src_w x src_h
-// picture before the smooth scale to dst_w x dst_h: the smallest one that
-// reaches the target size, so the final scale only shrinks a little.
-inline int prescale_factor(int src_w, int src_h, int dst_w, int dst_h) {
-    const int fx = (dst_w + src_w - 1) / std::max(src_w, 1);
-    const int fy = (dst_h + src_h - 1) / std::max(src_h, 1);
-    return std::clamp(std::max(fx, fy), 1, 8);
-}

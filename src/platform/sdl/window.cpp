@@ -1,13 +1,15 @@
 // The window: converts the page on display (or the text screen) with the
-// current DAC, prescales it by a whole number with nearest pixels, then
-// scales that smoothly into the 4:3 letterbox, so edges stay crisp at any
-// window size. Presents only when the picture changed.
+// current DAC and scales it crisply (sharp_scale.h) into a texture the size
+// of the 4:3 letterbox, which the renderer copies 1:1; that keeps the cost
+// of a present low even where the renderer has no GPU behind it. Presents
+// only when the picture changed.
 #include <SDL.h>
 
 #include <cstring>
 
 #include "platform/sdl/glyphs.h"
 #include "platform/sdl/machine.h"
+#include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
 
 namespace {
@@ -27,11 +29,11 @@ constexpr const char* POINTER[16] = {
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
+SDL_Texture* scaled = nullptr;
+int scaled_w = 0, scaled_h = 0;
 SDL_Texture* source = nullptr;
 int source_w = 0, source_h = 0;
-SDL_Texture* prescaled = nullptr;
-int prescaled_w = 0, prescaled_h = 0;
-bool targets_work = true;
+SharpScaler scaler;
 bool cursor_shown = true;
 
 uint32_t pixels[TEXT_W * TEXT_H];
@@ -122,30 +124,52 @@ void compose_text() {
     }
 }
 
-SDL_Texture* make_texture(int access, int w, int h, SDL_ScaleMode scale) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, w, h);
-    if (t != nullptr) SDL_SetTextureScaleMode(t, scale);
-    return t;
+// The scaled picture, at the letterbox's size; the renderer only copies it.
+bool ensure_scaled(int w, int h) {
+    if (scaled != nullptr && scaled_w == w && scaled_h == h) return true;
+    if (scaled != nullptr) SDL_DestroyTexture(scaled);
+    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    scaled_w = w;
+    scaled_h = h;
+    return scaled != nullptr;
 }
 
+// Without a texture of the letterbox's size (larger than the renderer
+// takes): the picture at its own size, scaled by the renderer.
 bool ensure_source(int w, int h) {
     if (source != nullptr && source_w == w && source_h == h) return true;
     if (source != nullptr) SDL_DestroyTexture(source);
-    source = make_texture(SDL_TEXTUREACCESS_STREAMING, w, h, SDL_ScaleModeNearest);
+    source = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (source != nullptr) SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
     source_w = w;
     source_h = h;
     return source != nullptr;
 }
 
-SDL_Texture* ensure_prescaled(int w, int h) {
-    if (!targets_work) return nullptr;
-    if (prescaled != nullptr && prescaled_w == w && prescaled_h == h) return prescaled;
-    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
-    prescaled = make_texture(SDL_TEXTUREACCESS_TARGET, w, h, SDL_ScaleModeLinear);
-    prescaled_w = w;
-    prescaled_h = h;
-    if (prescaled == nullptr) targets_work = false;
-    return prescaled;
+bool create_window_and_renderer(Uint32 renderer_flags) {
+    window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return false;
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    renderer = SDL_CreateRenderer(window, -1, renderer_flags);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer != nullptr;
+}
+
+// True when the renderer is GL drawn by the CPU (Mesa's llvmpipe, softpipe,
+// swrast), as under Xvfb or on a machine without a GPU driver.
+bool gl_without_gpu() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get_string == nullptr) return false;
+    const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+    if (name == nullptr) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft) != nullptr) return true;
+    return false;
 }
 
 }  // namespace
@@ -154,15 +178,20 @@ bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) return false;
-    SDL_SetWindowMinimumSize(window, 320, 240);
-    renderer = SDL_CreateRenderer(window, -1,
-                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                      SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return false;
+    // A renderer the user named is taken as it is; otherwise a GL without a
+    // GPU behind it gives way to the plain software path, which costs a
+    // fraction of its CPU for this picture.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!create_window_and_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+        return false;
+    if (!chosen && gl_without_gpu()) {
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!create_window_and_renderer(SDL_RENDERER_SOFTWARE)) return false;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
@@ -170,11 +199,11 @@ bool sdl_window_open() {
 }
 
 void sdl_window_close() {
-    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
+    if (scaled != nullptr) SDL_DestroyTexture(scaled);
     if (source != nullptr) SDL_DestroyTexture(source);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
-    prescaled = source = nullptr;
+    scaled = source = nullptr;
     renderer = nullptr;
     window = nullptr;
     SDL_Quit();
@@ -221,24 +250,27 @@ bool sdl_window_present(bool force) {
         compose_text();
     else
         compose_graphics();
-    if (!ensure_source(w, h)) return false;
-    SDL_UpdateTexture(source, nullptr, pixels, w * static_cast<int>(sizeof(uint32_t)));
-
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
     const ViewRect r = letterbox_rect(out_w, out_h);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    const int k = prescale_factor(w, h, r.w, r.h);
-    SDL_Texture* big = ensure_prescaled(w * k, h * k);
-    if (big != nullptr && SDL_SetRenderTarget(renderer, big) == 0) {
-        SDL_RenderCopy(renderer, source, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
+    SDL_Texture* shown = nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (ensure_scaled(r.w, r.h) && SDL_LockTexture(scaled, nullptr, &locked, &pitch) == 0) {
+        scaler.run(pixels, w, h, static_cast<uint32_t*>(locked), r.w, r.h,
+                   pitch / static_cast<int>(sizeof(uint32_t)));
+        SDL_UnlockTexture(scaled);
+        shown = scaled;
+    } else if (ensure_source(w, h)) {
+        SDL_UpdateTexture(source, nullptr, pixels, w * static_cast<int>(sizeof(uint32_t)));
+        shown = source;
     } else {
-        big = nullptr;
+        return false;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, big != nullptr ? big : source, nullptr, &dst);
+    SDL_RenderCopy(renderer, shown, nullptr, &dst);
     SDL_RenderPresent(renderer);
     return true;
 }

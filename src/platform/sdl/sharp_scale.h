@@ -1,0 +1,82 @@
+// Crisp scaling of the picture to the letterbox: every output pixel takes
+// the source pixels it covers by area, so inside a source pixel it is that
+// pixel's colour and only the one output pixel on a boundary is a blend of
+// the two neighbours. It looks like a large nearest-neighbour prescale
+// followed by a smooth scale, at the cost of one pass. No SDL types.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Per output coordinate: the source index and the share (0..256) of that
+// source pixel; the rest comes from the next one.
+struct ScaleAxis {
+    std::vector<int> index;
+    std::vector<uint16_t> share;
+};
+
+inline void scale_axis_build(int src, int dst, ScaleAxis& axis) {
+    axis.index.assign(static_cast<size_t>(dst), 0);
+    axis.share.assign(static_cast<size_t>(dst), 256);
+    if (src <= 0 || dst <= 0) return;
+    for (int x = 0; x < dst; ++x) {
+        // The output pixel covers [a, b) of the source, in units of 1/dst.
+        const int64_t a = static_cast<int64_t>(x) * src;
+        const int64_t b = a + src;
+        int64_t i = a / dst;
+        uint16_t share = 256;
+        if (src > dst) {
+            i = (a + b) / 2 / dst;  // shrinking: nearest pixel
+        } else {
+            const int64_t boundary = (i + 1) * dst;
+            if (boundary < b && i + 1 < src)
+                share = static_cast<uint16_t>((boundary - a) * 256 / src);
+        }
+        axis.index[static_cast<size_t>(x)] = static_cast<int>(i < src ? i : src - 1);
+        axis.share[static_cast<size_t>(x)] = share;
+    }
+}
+
+inline uint32_t blend_argb(uint32_t p, uint32_t q, uint32_t share) {
+    const uint32_t rest = 256 - share;
+    const uint32_t rb = ((p & 0xFF00FFu) * share + (q & 0xFF00FFu) * rest) >> 8 & 0xFF00FFu;
+    const uint32_t g = ((p & 0x00FF00u) * share + (q & 0x00FF00u) * rest) >> 8 & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+struct SharpScaler {
+    int src_w = 0, src_h = 0, dst_w = 0, dst_h = 0;
+    ScaleAxis cols, rows;
+    std::vector<uint32_t> wide;  // source rows scaled across
+
+    // src: src_w x src_h opaque ARGB pixels; dst: dst_w x dst_h with a row
+    // pitch of dst_pitch pixels.
+    void run(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch) {
+        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+        if (sw != src_w || dw != dst_w) scale_axis_build(sw, dw, cols);
+        if (sh != src_h || dh != dst_h) scale_axis_build(sh, dh, rows);
+        src_w = sw, src_h = sh, dst_w = dw, dst_h = dh;
+        wide.resize(static_cast<size_t>(sw > 0 ? sh : 0) * static_cast<size_t>(dw));
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* in = src + static_cast<size_t>(y) * sw;
+            uint32_t* out = wide.data() + static_cast<size_t>(y) * dw;
+            for (int x = 0; x < dw; ++x) {
+                const int i = cols.index[static_cast<size_t>(x)];
+                const uint16_t s = cols.share[static_cast<size_t>(x)];
+                out[x] = s == 256 ? in[i] : blend_argb(in[i], in[i + 1], s);
+            }
+        }
+        for (int y = 0; y < dh; ++y) {
+            const int i = rows.index[static_cast<size_t>(y)];
+            const uint16_t s = rows.share[static_cast<size_t>(y)];
+            const uint32_t* top = wide.data() + static_cast<size_t>(i) * dw;
+            uint32_t* out = dst + static_cast<size_t>(y) * dst_pitch;
+            if (s == 256) {
+                std::memcpy(out, top, static_cast<size_t>(dw) * sizeof(uint32_t));
+                continue;
+            }
+            const uint32_t* bottom = top + dw;
+            for (int x = 0; x < dw; ++x) out[x] = blend_argb(top[x], bottom[x], s);
+        }
+    }
+};
