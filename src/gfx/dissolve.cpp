@@ -15,10 +15,8 @@ constexpr int32_t DISSOLVE_STEPS = 65535;
 constexpr int32_t STEPS_PER_PAUSE = 1024;
 constexpr uint32_t PAUSE_MS = 8;
 
-uint8_t* offscreen_pixels(BufferId id) {
-    if (id >= 1 && id <= 4) return screen_buffers[id - 1].pixels;
-    return nullptr;
-}
+// Only the off-screen buffers dissolve onto the display memory.
+bool dissolves(BufferId id) { return id >= 1 && id <= 4; }
 
 // Next offset of the dissolve order, passing over values past the picture.
 uint16_t next_pixel_offset(uint16_t b) {
@@ -38,8 +36,8 @@ void pace(int32_t step) {
 uint16_t dissolve_next(uint16_t b) { return static_cast<uint16_t>(17u * b + 87u); }
 
 void dissolve(BufferId buffer) {
-    const uint8_t* src = offscreen_pixels(buffer);
-    if (!src) return;
+    if (!dissolves(buffer)) return;
+    const uint8_t* src = buffer_pixels(buffer);
     uint8_t* dst = buffer_pixels(0);
     uint16_t b = 0;
     for (int32_t step = 0; step < DISSOLVE_STEPS; ++step) {
@@ -51,8 +49,8 @@ void dissolve(BufferId buffer) {
 
 void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right,
                    int16_t bottom, int16_t tx, int16_t ty, uint8_t transparent) {
-    const uint8_t* src = offscreen_pixels(buffer);
-    if (!src) return;
+    if (!dissolves(buffer)) return;
+    const uint8_t* src = buffer_pixels(buffer);
     uint8_t* dst = buffer_pixels(0);
     uint16_t b = 0;
     for (int32_t step = 0; step < DISSOLVE_STEPS; ++step) {
