@@ -158,7 +158,18 @@ Canvas make_task_screen() {
         plot(c, x, 182, 242);
         plot(c, x, 193, 242);
     }
-    // Side ornaments: the five pass-code colours as small gems.
+    // Two pillars beside the frame say what the picture is.
+    const BitmapFont& big = label_font_big();
+    for (int side = 0; side < 2; ++side) {
+        const int x0 = side == 0 ? 14 : 278, x1 = x0 + 29;
+        slate_panel(c, x0, 40, x1, 158);
+        const char* word = side == 0 ? "ZIEL" : "BILD";
+        for (int i = 0; i < 4; ++i) {
+            const std::string letter(1, word[i]);
+            const int lx = x0 + (30 - text_width(big, letter)) / 2;
+            draw_label_shadowed(c, big, lx, 52 + 26 * i, letter, 246, 240);
+        }
+    }
     return c;
 }
 
