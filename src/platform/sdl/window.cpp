@@ -148,7 +148,8 @@ bool ensure_source(int w, int h) {
 
 bool create_window_and_renderer(Uint32 renderer_flags) {
     window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  SDL_WINDOW_HIDDEN);
     if (window == nullptr) return false;
     SDL_SetWindowMinimumSize(window, 320, 240);
     renderer = SDL_CreateRenderer(window, -1, renderer_flags);
@@ -192,6 +193,7 @@ bool sdl_window_open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!create_window_and_renderer(SDL_RENDERER_SOFTWARE)) return false;
     }
+    SDL_ShowWindow(window);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
