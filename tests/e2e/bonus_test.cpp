@@ -350,6 +350,10 @@ TEST_F(BonusE2E, EasyGameMatchesByTheRulesAndTalliesIntoTheScore) {
         }
     }
     ASSERT_GT(match.removals, 0) << "no start time gave a board with a matching push";
+    RecordProperty("start_time", time);
+    RecordProperty("push", chosen.click);
+    RecordProperty("removals", match.removals);
+    RecordProperty("points", match.points);
 
     // Second run, same start: the push, its removals, the tally.
     std::string s = into_bonus(false) + shot("bonus_start") + chosen.click + shot("matched") + END +
