@@ -6,7 +6,7 @@
 #include "sound/voice.h"
 
 // Row t lists the tiles a tile t takes with it from a neighbouring cell.
-// Kept exactly as shipped: it is not symmetric (row 20 lacks 11 while row
+// Kept exactly as it stands: it is not symmetric (row 20 lacks 11 while row
 // 11 holds 20), and the game's results depend on that.
 const TileId match_table[TILE_KIND_COUNT + 1][MATCH_ROW_LENGTH] = {
     /*  0 */ { 0,  0,  0,  0,  0,  0,  0,  0,  0},
@@ -85,7 +85,7 @@ const TileId match_table[TILE_KIND_COUNT + 1][MATCH_ROW_LENGTH] = {
 
 namespace {
 
-// Scores are 32-bit and wrap rather than trap, as the original did.
+// Scores are 32-bit and wrap rather than trap.
 void add_score(int32_t points) {
     game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) +
                                       static_cast<uint32_t>(points));
