@@ -3,6 +3,8 @@
 // at the moments that show the rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -536,6 +538,69 @@ TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
         if (e.find(".MSD") != std::string::npos) pieces.push_back(e.substr(e.find(' ') + 1));
     std::vector<std::string> expected = {"ZELO3.MSD", "ZELO4.MSD", "ZELO2.MSD", "ZELO3.MSD", "ZELO3.MSD"};
     EXPECT_EQ(pieces, expected);
+}
+
+// The files a game opens, in order, from the pass-code screen to the
+// high-score screen at its end: the trace line for line. Pictures that are
+// missing are traced as such and the game plays on to the same score.
+TEST(PlayTrace, FilesOpenInTheOrderOfTheGameAndMissingOnesAreSkipped) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> missing;
+    };
+    const std::vector<Case> cases = {
+        {"all pictures", {}},
+        {"task, result and code pictures missing", {"ZARORI7.PIC", "ZARORI8.PIC", "ZARORI3.PIC"}},
+        {"play and bonus pictures missing", {"ZARORI0.PIC", "ZARORI6.PIC"}},
+    };
+    for (const Case& c : cases) {
+        e2e::Sandbox box;
+        put_data(box, standard_levels());
+        for (const std::string& name : c.missing) std::remove(box.data_path(name).c_str());
+        std::string s;
+        s += PLAY_BUTTON;
+        s += OK;                                         // no code: level 0
+        s += std::string(ANY) + LEFT_ROW3;               // task, the solving push
+        s += std::string(ANY) + ANY + BONUS_END;         // result, reveal, easy bonus ended at once
+        s += ANY;                                        // task of level 1
+        s += repeat(TOP_COL5, 14) + RIGHT_ROW6 + LEFT_ROW6 + RIGHT_ROW6 + LEFT_ROW6 + LEFT_ROW3 + TOP_COL2;
+        s += std::string(ANY) + ANY;                     // result, reveal; the no-bonus notice
+        s += std::string(ANY) + ANY;                     // task and result of level 2: the end
+        s += "type T\nkey 13\n" + std::string(OK);
+        s += std::string(QUIT_BUTTON) + OK + ANY;
+        e2e::RunResult run = box.run(s, {"--fm-driver", "off"});
+        ASSERT_EQ(run.status, 0) << c.name << run.errors << tail(run.trace);
+
+        auto file = [&](const std::string& name) {
+            bool gone = std::find(c.missing.begin(), c.missing.end(), name) != c.missing.end();
+            return (gone ? "missing " : "open ") + name;
+        };
+        std::vector<std::string> expected = {file("ZARORI3.PIC")};  // the pass-code screen
+        for (int level = 0; level < 3; ++level) {
+            expected.push_back(file("ZARORI0.PIC"));  // level start
+            expected.push_back(file("ZARORI7.PIC"));  // its task screen
+            expected.push_back(file("ZARORI0.PIC"));  // solved: the play picture again
+            expected.push_back(file("ZARORI8.PIC"));  // the result pieces
+            if (level < 2) expected.push_back(file("ZARORI3.PIC"));  // the next level's code
+            if (level == 0) expected.push_back(file("ZARORI6.PIC"));  // the easy bonus game
+        }
+        std::vector<std::string> events = e2e::trace_events(run.trace);
+        auto from = std::find(events.begin(), events.end(), file("ZARORI3.PIC"));
+        ASSERT_NE(from, events.end()) << c.name << tail(run.trace);
+        ASSERT_GT(events.end() - from, static_cast<long>(expected.size())) << c.name << tail(run.trace);
+        std::vector<std::string> got(from, from + static_cast<long>(expected.size()));
+        EXPECT_EQ(got, expected) << c.name;
+        // Right before: the title picture; right after: the high-score table.
+        ASSERT_NE(from, events.begin()) << c.name;
+        EXPECT_EQ(*(from - 1), "open ZARORI9.PIC") << c.name;
+        EXPECT_NE(from[static_cast<long>(expected.size())].find("QUENDA.DAT"), std::string::npos) << c.name;
+
+        // 5 x 50 + 15 for level 0 in one push, 2 x 5 for level 1 sixteen
+        // over its limit, 10 x 50 x 3 + 45 for level 2 at once.
+        Bytes table = box.get("QUENDA.DAT");
+        ASSERT_EQ(table.size(), 209u) << c.name;
+        EXPECT_EQ(le32(table, 36), 265 + 10 + 1545) << c.name;
+    }
 }
 
 }  // namespace
