@@ -84,6 +84,10 @@ TEST_F(ResultTest, ScoreCountsSavedPushesAndTheLevelNumber) {
         {149, 255, 0, 0, 0, 1920000 + 2250},
         {149, 20, 21, 0, 7, 7 + 2250},
         {0, 0, 0, 0, 0, 65},           // a limit of 0 solved at once
+        // A push count that ran past 32767 is negative, so within the limit.
+        {0, 7, -32768, 0, 0, (7 + 32768 + 1) * 50 + 15},
+        // The score is 32 bits and wraps like them.
+        {0, 7, 7, 0, 2147483647 - 10, -2147483648 + 54},
     };
     for (const Case& c : cases) {
         game.level = c.level;
@@ -114,6 +118,7 @@ TEST_F(ResultTest, ResultClassSetsFlagsAndShowsItsPiece) {
         {0, 1, 1, 0, COL_B, COL_D, COL_B},
         {250, 265, 1, 0, COL_B, COL_D, COL_B},  // the bound is not taken modulo 256
         {250, 266, 0, 1, COL_B, COL_E, COL_E},
+        {7, -32768, 0, 0, COL_C, COL_C, COL_C},  // a wrapped push count is signed
     };
     for (const Case& c : cases) {
         std::memset(vga_page(0), SCREEN_BEFORE, SCREEN_SIZE);
