@@ -4,6 +4,7 @@
 // with its farewell picture and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,6 +174,122 @@ TEST_F(TitleRun, TitleToQuit) {
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + start.size()), start);
     EXPECT_EQ(events[events.size() - 2], "open ZARORI13.PIC");
     EXPECT_EQ(events.back(), "mode 3");
+}
+
+// One shot per title frame (a frame is two mouse reads and 5 ms), read
+// back through a sheet whose strip row names its own column: the strip
+// steps one column a frame and wraps after 249, the tile is picked on the
+// first frame and then every 21st, and both sprites have their heights.
+TEST(TitleFrames, StripWrapsAndTileChangesEvery21Frames) {
+    constexpr uint8_t BACKGROUND = 5, GAP = 90;
+    Bytes sheet(SIZE, 0);
+    for (int t = 1; t <= 71; ++t) {
+        const int x0 = (t % 9) * 31, y0 = (t / 9) * 25;
+        for (int y = y0; y < y0 + 24; ++y)
+            for (int x = x0; x < x0 + 31; ++x) sheet[y * W + x] = tile_colour(t);
+        // The row under each tile shows up if a sprite is drawn one row too tall.
+        if (y0 + 24 < 200)
+            for (int x = x0; x < x0 + 31; ++x) sheet[(y0 + 24) * W + x] = GAP;
+    }
+    for (int c = 0; c < 280; ++c) sheet[50 * W + c] = c < 250 ? static_cast<uint8_t>(1 + c) : 0;
+
+    e2e::Sandbox box;
+    box.put("ZARORI1.PIC", sheet);
+    box.put("ZARORI9.PIC", Bytes(SIZE, BACKGROUND));
+    box.put("ZARORI0.PAL", Bytes(768, 20));
+    constexpr int FRAMES = 280;
+    std::string script = "wait 7\n";
+    for (int i = 0; i < FRAMES; ++i) script += "shot f" + std::to_string(i) + "\nwait 7\n";
+    const e2e::RunResult r = box.run(script, {"--fm-driver", "off"});
+    ASSERT_EQ(r.status, 3) << r.errors;
+
+    std::vector<int> tiles;
+    for (int i = 0; i < FRAMES; ++i) {
+        const Picture f = box.shot("f" + std::to_string(i));
+        ASSERT_TRUE(f.loaded) << i;
+        ASSERT_EQ(f.at(78, 100), 1 + i % 250) << "frame " << i << ": strip position";
+        ASSERT_EQ(f.at(78, 124), GAP) << "frame " << i << ": the strip is 25 rows tall";
+        ASSERT_EQ(f.at(78, 125), BACKGROUND) << "frame " << i;
+        ASSERT_EQ(f.at(77, 101), BACKGROUND) << "frame " << i;
+        const int t = f.at(219, 101) - 100;
+        ASSERT_TRUE(t >= 1 && t <= 71) << "frame " << i << ": a tile from the first frame on";
+        ASSERT_EQ(f.at(219, 124), BACKGROUND) << "frame " << i << ": the tile is 24 rows tall";
+        tiles.push_back(t);
+    }
+    int changes = 0, chances = 0;
+    for (int i = 1; i < FRAMES; ++i) {
+        if (i % 21 != 0) {
+            ASSERT_EQ(tiles[i], tiles[i - 1]) << "frame " << i << " changed the tile";
+        } else {
+            ++chances;
+            changes += tiles[i] != tiles[i - 1];
+        }
+    }
+    // A new pick may repeat the old tile now and then, but not often.
+    EXPECT_GE(changes, chances - 2) << "a new tile every 21 frames";
+}
+
+Bytes pcx(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax, const Bytes& stream) {
+    Bytes b(128, 0);
+    b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
+    const int16_t corners[] = {xmin, ymin, xmax, ymax};
+    for (int i = 0; i < 4; ++i) {
+        b[4 + 2 * i] = static_cast<uint8_t>(corners[i] & 0xFF);
+        b[5 + 2 * i] = static_cast<uint8_t>((corners[i] >> 8) & 0xFF);
+    }
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+Bytes repeated(const Bytes& unit, size_t times) {
+    Bytes out;
+    for (size_t i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+// Start-up files and the question box of the high-score screen from hostile
+// files: the whole run from the title through the box to the farewell line
+// still ends normally (and, in the sanitizer build, without a bad access).
+TEST_F(TitleRun, HostileFilesStillReachTheFarewell) {
+    struct Case {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+    } cases[] = {
+        {"box of 32768 x 32768 with runs past the stream", "REZIRA3.PCC",
+         pcx(0, 0, 32767, 32767, repeated({0xFF, 0x07}, 40000))},
+        {"box with a negative width", "REZIRA3.PCC", pcx(300, 0, -32768, 150, repeated({0xC5, 0x09}, 100))},
+        {"box whose width wraps to 0", "REZIRA3.PCC", pcx(-32768, -32768, 32767, 32767, Bytes(10, 0xC1))},
+        {"box placed past the bottom", "REZIRA3.PCC", pcx(0, 0, 319, 199, repeated({0xFF, 0x03}, 1100))},
+        {"box stream of run codes only", "REZIRA3.PCC", pcx(0, 0, 319, 199, Bytes(70000, 0xFF))},
+        {"box stream ending in a run code", "REZIRA3.PCC", pcx(0, 0, 9, 9, {0xC3})},
+        {"box header only", "REZIRA3.PCC", pcx(0, 0, 99, 99, {})},
+        {"box shorter than its header", "REZIRA3.PCC", Bytes{10, 5, 1}},
+        {"empty box", "REZIRA3.PCC", {}},
+        {"one-byte tile sheet", "ZARORI1.PIC", Bytes{7}},
+        {"long title picture", "ZARORI9.PIC", Bytes(70000, 8)},
+        {"short palette", "ZARORI0.PAL", Bytes{63, 63}},
+        {"long palette", "ZARORI0.PAL", Bytes(1000, 0xFF)},
+        {"short font", "Z88.FNT", Bytes{0xFF, 0xFF, 0xFF}},
+        {"long font", "Z88.FNT", Bytes(5000, 0xFF)},
+        {"empty farewell picture", "ZARORI13.PIC", {}},
+    };
+    // Quit, open the clear-table question, answer no, leave, click the farewell.
+    const std::string script =
+        "wait 20\nclick 250 170\nwait 20\nclick 100 180\nwait 20\nclick 200 100\n"
+        "wait 20\nclick 200 180\nwait 600\nclick 10 10\n";
+    for (const Case& c : cases) {
+        SetUp();
+        box_.put("Z88.FNT", Bytes(2048, 0x1F));
+        box_.put("REZIRA3.PCC", pcx(0, 0, 219, 99, repeated({0xFF, 0x09}, 400)));
+        box_.put(c.file, c.bytes);
+        const e2e::RunResult r = run(script);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.errors;
+        EXPECT_EQ(r.console.substr(0, r.console.find('\n')), FAREWELL) << c.name;
+        const std::vector<std::string> events = e2e::trace_events(r.trace);
+        EXPECT_NE(std::find(events.begin(), events.end(), "open REZIRA3.PCC"), events.end())
+            << c.name << ": the question box was opened";
+    }
 }
 
 TEST_F(TitleRun, ButtonStripBounds) {
