@@ -37,6 +37,7 @@ const std::vector<FileRule> GAME_FILES = {
     {"ZELO3.MSD", 1, 20000},        {"ZELO4.MSD", 1, 20000},
     {"S1.VOC", 1, 65000},           {"S2.VOC", 1, 65000},
     {"S3.VOC", 1, 65000},           {"SCT.DAT", 5, 65535},
+    {"QUENDA.DAT", 209, 209},
 };
 
 std::vector<std::string> files_in(const std::string& dir) {
@@ -59,7 +60,7 @@ TEST(ForgeTool, WritesEveryFileTheGameReadsAndNothingElse) {
         EXPECT_LE(b.size(), rule.max_size) << rule.name;
     }
     std::sort(expected.begin(), expected.end());
-    // No high-score file, no temporary left behind.
+    // No temporary left behind.
     EXPECT_EQ(files_in(dir.path()), expected);
 }
 
@@ -89,7 +90,23 @@ TEST(ForgeTool, PlayersFilesAreKeptUnlessForced) {
     ASSERT_EQ(forge_test::run_forge({"--force", dir.path()}).status, 0);
     EXPECT_EQ(forge_test::read_file(dir.file("VIDUVI.LEV")),
               forge_test::forged("VIDUVI.LEV"));
-    EXPECT_EQ(forge_test::read_file(dir.file("QUENDA.DAT")), scores);
+    EXPECT_EQ(forge_test::read_file(dir.file("QUENDA.DAT")),
+              forge_test::forged("QUENDA.DAT"));
+}
+
+// A first run gets the table the game's clear button makes, not zeros.
+TEST(ForgeTool, HighScoresStartAsTheDefaultTable) {
+    TempDir dir;
+    ASSERT_EQ(forge_test::run_forge({dir.path()}).status, 0);
+    const Bytes b = forge_test::read_file(dir.file("QUENDA.DAT"));
+    ASSERT_EQ(b.size(), 209u);
+    for (int k = 0; k < 11; ++k) {
+        const int32_t score = static_cast<int32_t>(b[k * 4] | b[k * 4 + 1] << 8 |
+                                                   b[k * 4 + 2] << 16 | b[k * 4 + 3] << 24);
+        const std::string name(reinterpret_cast<const char*>(&b[44 + 15 * k]));
+        EXPECT_EQ(score, k < 10 ? 300 + 250 * k : 0) << k;
+        EXPECT_EQ(name, k < 10 ? "QUENDARIK" : "") << k;
+    }
 }
 
 TEST(ForgeTool, FailuresExitNonZeroWithAMessage) {

@@ -103,6 +103,23 @@ Canvas forge_screen(int number) {
     }
 }
 
+// The high-score table as the game's reset leaves it: entries 0..9 score
+// 300, 550, ... 2550 under one name, entry 10 empty; little-endian scores,
+// then the 15-byte names.
+Bytes forge_high_scores() {
+    constexpr int ENTRIES = 11;
+    constexpr int NAME_SIZE = 15;
+    Bytes bytes(ENTRIES * 4 + ENTRIES * NAME_SIZE, 0);
+    for (int k = 0; k < 10; ++k) {
+        const uint32_t score = 300 + 250 * static_cast<uint32_t>(k);
+        for (int b = 0; b < 4; ++b) bytes[k * 4 + b] = static_cast<uint8_t>(score >> (8 * b));
+        const char* name = "QUENDARIK";
+        for (int i = 0; name[i] != 0; ++i)
+            bytes[ENTRIES * 4 + k * NAME_SIZE + i] = static_cast<uint8_t>(name[i]);
+    }
+    return bytes;
+}
+
 std::vector<ForgeFile> forge_data_set() {
     std::vector<ForgeFile> files;
     const auto add = [&files](const std::string& name, Bytes bytes, bool players_file) {
@@ -124,5 +141,6 @@ std::vector<ForgeFile> forge_data_set() {
     for (int n = 1; n <= 4; ++n) add("ZELO" + std::to_string(n) + ".MSD", forge_music(n), false);
     for (int n = 1; n <= 3; ++n) add("S" + std::to_string(n) + ".VOC", forge_effect(n), false);
     add("SCT.DAT", forge_voice_driver(), false);
+    add("QUENDA.DAT", forge_high_scores(), true);
     return files;
 }

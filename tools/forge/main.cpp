@@ -1,10 +1,9 @@
 // zeltox-forge: writes the game's free data set.
 //
 //   zeltox-forge [--force] OUTDIR   every data file; an existing level set
-//                                   is kept unless --force is given
+//                                   or high-score table is kept unless
+//                                   --force is given
 //   zeltox-forge --preview DIR      PNG previews of the pictures
-//
-// The high-score file QUENDA.DAT is the player's and is never written.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
