@@ -1,10 +1,13 @@
 // Start-up order, the driver notice with its key wait, and the best score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "app/title.h"
 #include "gfx/machine_fixture.h"
+#include "platform/dos.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -117,6 +120,65 @@ TEST_F(TitleTest, DriverNoticeOnlyWithBlaster) {
         EXPECT_EQ(key_waiting(), c.key_left) << c.name;
         EXPECT_EQ(vga_mode(), VGA_MODE_GRAPHICS) << c.name;
     }
+}
+
+using TitleDeathTest = TitleTest;
+
+// The shutdown's sound and display steps: the voice driver is terminated
+// only when it was loaded, after the farewell picture and before the text
+// mode, and the program ends with the farewell line on row 1. It ends the
+// process, so it runs in a child that leaves its trace and text screen in
+// files.
+TEST_F(TitleDeathTest, ShutdownReleasesTheSoundAndSaysFarewell) {
+    // Forked, not re-run: the child writes into this test's directory.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* name;
+        bool driver_loaded;
+        bool buffer_allocated;
+        std::vector<std::string> tail;  // the last trace events
+    } cases[] = {
+        {"driver and buffer", true, true, {"open ZARORI13.PIC", "voice 9", "mode 3"}},
+        {"driver without a buffer", true, false, {"open ZARORI13.PIC", "voice 9", "mode 3"}},
+        {"no driver", false, false, {"open ZARORI13.PIC", "mode 3"}},
+    };
+    for (const Case& c : cases) {
+        const std::string trace_file = dir_ + "/trace.txt";
+        const std::string console_file = dir_ + "/console.txt";
+        EXPECT_EXIT(
+            {
+                write_file("ZARORI13.PIC", Bytes(64000, 30));
+                headless_set_trace_file(trace_file.c_str());
+                headless_set_console_file(console_file.c_str());
+                vga_set_mode(VGA_MODE_GRAPHICS);
+                mouse_reset();
+                uint16_t driver = 0;
+                uint16_t buffer = 0;
+                if (!dos_alloc(100, &driver) || !dos_alloc(4063, &buffer)) std::exit(98);
+                voice.voice_driver = driver;
+                voice.voice_driver_loaded = c.driver_loaded ? 1 : 0;
+                voice.voice_buffer = buffer;
+                voice.voice_buffer_allocated = c.buffer_allocated ? 1 : 0;
+                // Leave the high-score screen, then click the farewell picture.
+                if (!headless_set_script("click 200 180\nwait 600\nclick 10 10\n")) std::exit(97);
+                shutdown();
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+        std::ifstream trace(trace_file);
+        std::vector<std::string> got;
+        for (std::string line; std::getline(trace, line);) got.push_back(line.substr(line.find(' ') + 1));
+        ASSERT_GE(got.size(), c.tail.size()) << c.name;
+        EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(c.tail.size()), got.end()), c.tail)
+            << c.name;
+        EXPECT_EQ(std::count(got.begin(), got.end(), "voice 9"), c.driver_loaded ? 1 : 0) << c.name;
+        std::ifstream console(console_file);
+        std::string first;
+        std::getline(console, first);
+        EXPECT_EQ(first, "RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BALD") << c.name;
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
