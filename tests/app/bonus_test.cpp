@@ -19,6 +19,7 @@
 #include "puzzle/push.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/signature_font.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +202,33 @@ TEST_F(BonusTest, BothGamesSetUpTheirBoardAndRunToTheCountdownsEnd) {
             EXPECT_GE(ms, 1800 + (c.seconds - 1) * 1000);
             EXPECT_LE(ms, 1800 + 2000 + c.seconds * 1000);
         }
+    }
+}
+
+TEST_F(BonusTest, SetUpTypesTheTitleLineOnABlackScreen) {
+    struct TitleCase {
+        bool hard;
+        const char* line;
+    };
+    const TitleCase cases[] = {{false, "Leichtes BONUSGAME"}, {true, "Verschaerftes BONUSGAME"}};
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        signature_font::install();
+        // The previous screen left its frame in view, drawing on that page;
+        // the title goes there, and the game's first frame onto the other.
+        for (int page = 0; page < 2; ++page) std::memset(vga_page(page), 99, VGA_PAGE_SIZE);
+        begin_frame();
+        show_frame();
+        const int title_page = vga_shown_page();
+        run(c.hard, 4, END);
+        ASSERT_NE(vga_shown_page(), title_page) << "one frame of the game was shown";
+
+        const uint8_t* page = vga_page(title_page);
+        signature_font::expect_line(page, c.line, -1, 95, 36, "title line");
+        int stray = 0;
+        for (int i = 0; i < VGA_PAGE_SIZE; ++i) stray += page[i] != 0 && page[i] != 36;
+        EXPECT_EQ(stray, 0) << "the rest of the screen is cleared to colour 0";
     }
 }
 

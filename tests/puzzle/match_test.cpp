@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/random.h"
+#include "gfx/screen.h"
+#include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "puzzle/draw.h"
 #include "puzzle/game_state.h"
 #include "sound/voice.h"
 
@@ -213,6 +217,109 @@ TEST_F(MatchTest, OneMatchSoundPerPassWithRemovals) {
              p = trace.find(" voice 6\n", p + 1))
             ++outputs;
         EXPECT_EQ(outputs, c.sounds);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every single match is shown as a frame of its own. Tile t is drawn in
+// colour 100 + t and digit d in colour 200 + d, so a page tells which tiles
+// stood where and what the removal counter read. After n frames the page in
+// view holds the last one and the other page the one before it.
+
+constexpr uint8_t BACKGROUND = 5;
+
+void paint_sheet() {
+    std::memset(screen_buffers[0].pixels, BACKGROUND, sizeof screen_buffers[0].pixels);
+    uint8_t* sheet = screen_buffers[1].pixels;
+    std::memset(sheet, 0, sizeof screen_buffers[1].pixels);
+    for (int t = 1; t <= TILE_KIND_COUNT; ++t) {
+        const SheetPosition p = tile_sheet_position(static_cast<TileId>(t));
+        for (int y = 0; y < TILE_HEIGHT; ++y)
+            for (int x = 0; x < TILE_WIDTH; ++x)
+                sheet[(p.y + y) * SCREEN_WIDTH + p.x + x] = static_cast<uint8_t>(100 + t);
+    }
+    for (int y = 12; y < SCREEN_HEIGHT; ++y)
+        for (int x = 303; x < 319; ++x)
+            sheet[y * SCREEN_WIDTH + x] = static_cast<uint8_t>(200 + std::min((y - 12) / 16, 9));
+}
+
+// The tile a page shows in board cell (col, row), 0 for none.
+int tile_on(const uint8_t* page, int col, int row) {
+    const uint8_t v = page[(10 + 26 * (row - 1) + 12) * SCREEN_WIDTH + 9 + 32 * (col - 1) + 15];
+    return v == BACKGROUND ? 0 : v - 100;
+}
+
+// The last digit of the removal counter a page shows.
+int moves_digit_on(const uint8_t* page) { return page[(146 + 4) * SCREEN_WIDTH + 294 + 6] - 200; }
+
+struct Match {
+    int col, row;              // the examined cell of the line
+    int taken_col, taken_row;  // the neighbour it takes
+    int counted;               // 2 for an equal pair, 1 for a table match
+};
+
+struct FrameCase {
+    const char* name;
+    std::vector<Cell> cells;
+    LineKind kind;
+    int16_t line;
+    std::vector<Match> matches;  // in the order the pass makes them
+};
+
+TEST_F(MatchTest, EachMatchIsDrawnByItselfInItsOrder) {
+    const FrameCase cases[] = {
+        {"equal pairs up before down", {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}, {2, 3, 1}}, LINE_ROW, 3,
+         {{3, 3, 3, 2, 2}, {3, 3, 3, 4, 2}}},
+        {"equal pairs left before right", {{3, 3, 9}, {2, 3, 9}, {4, 3, 9}}, LINE_COLUMN, 3,
+         {{3, 3, 2, 3, 2}, {3, 3, 4, 3, 2}}},
+        {"the pair on the right before the table match on the left",
+         {{4, 3, 6}, {3, 3, 8}, {5, 3, 6}}, LINE_COLUMN, 4, {{4, 3, 5, 3, 2}, {4, 3, 3, 3, 1}}},
+        {"table matches up before down", {{3, 4, 1}, {3, 3, 2}, {3, 5, 3}}, LINE_ROW, 4,
+         {{3, 4, 3, 3, 1}, {3, 4, 3, 5, 1}}},
+        {"three matches at one cell, the last two seen",
+         {{2, 3, 6}, {3, 3, 6}, {2, 2, 8}, {2, 4, 64}}, LINE_ROW, 3,
+         {{2, 3, 3, 3, 2}, {2, 3, 2, 2, 1}, {2, 3, 2, 4, 1}}},
+        {"matches at two cells of the line", {{2, 2, 30}, {2, 3, 30}, {5, 2, 44}, {5, 3, 62}},
+         LINE_ROW, 2, {{2, 2, 2, 3, 2}, {5, 2, 5, 3, 1}}},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_reset();
+        bind_display_memory();
+        set_video_mode(DISPLAY_MODE_GRAPHICS);
+        paint_sheet();
+        game = GameState{};
+        game.bonus_game = 1;
+        for (const Cell& cell : c.cells) game.board[cell_index(cell.col, cell.row)] = cell.tile;
+        draw_bonus_screen();  // the frame before the pass
+        const int shown_before = vga_shown_page();
+
+        match_line(c.kind, c.line);
+
+        const int n = static_cast<int>(c.matches.size());
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(vga_shown_page(), n % 2 == 0 ? shown_before : 1 - shown_before)
+            << "one frame per match";
+        // What a page must show after the first k matches.
+        auto expect_frame = [&](const uint8_t* page, int k, const char* which) {
+            SCOPED_TRACE(which);
+            Board b{};
+            for (const Cell& cell : c.cells) b[cell_index(cell.col, cell.row)] = cell.tile;
+            int removed = 0;
+            for (int i = 0; i < k; ++i) {
+                const Match& m = c.matches[i];
+                b[cell_index(m.col, m.row)] = 0;
+                b[cell_index(m.taken_col, m.taken_row)] = 0;
+                removed += m.counted;
+            }
+            for (int row = 1; row <= 6; ++row)
+                for (int col = 1; col <= 6; ++col)
+                    EXPECT_EQ(tile_on(page, col, row), b[cell_index(col, row)])
+                        << "cell (" << col << ", " << row << ")";
+            EXPECT_EQ(moves_digit_on(page), removed % 10);
+        };
+        expect_frame(vga_page(vga_shown_page()), n, "last frame");
+        expect_frame(vga_page(1 - vga_shown_page()), n - 1, "the frame before it");
     }
 }
 
