@@ -484,4 +484,87 @@ TEST_F(HighScoreTest, RowsPositionsAndColours) {
     EXPECT_EQ(read("QUENDA.DAT"), f);
 }
 
+// ---------------------------------------------------------------------------
+// Hostile files: any length, any bytes. Nothing is read or written outside
+// the table (the sanitizers watch), the screen shows it, a sort keeps every
+// entry, and a save writes back exactly what memory holds.
+
+TEST_F(HighScoreTest, HostileFilesLoadShowSortAndSaveWithinTheTable) {
+    struct Hostile {
+        const char* name;
+        int length;
+        uint8_t fill;  // 0: pseudo-random bytes
+    };
+    const Hostile cases[] = {
+        {"all 0xFF: every name unterminated, every score -1", 209, 0xFF},
+        {"all 0x80: extreme names", 209, 0x80},
+        {"random, exact size", 209, 0},
+        {"random, one byte short", 208, 0},
+        {"random, into the scores", 3, 0},
+        {"random, long", 4096, 0},
+        {"a single byte", 1, 0x7F},
+    };
+    uint32_t state = 12345;
+    auto next_byte = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        write("ZARORI12.PIC", Bytes(SCREEN_SIZE, 7));
+        Bytes f(static_cast<size_t>(c.length));
+        for (uint8_t& b : f) b = c.fill != 0 ? c.fill : next_byte();
+        // Extreme scores in the places the screen shows and sorts.
+        if (c.length >= 44) {
+            put_score(f, 1, INT32_MIN);
+            put_score(f, 9, INT32_MAX);
+            put_score(f, 5, INT32_MIN + 1);
+        }
+        write("QUENDA.DAT", f);
+        highscore_load();
+        block_font();
+        game.score = INT32_MIN;  // never above entry 1: no name entry
+        game.best_score = INT32_MIN;
+        ASSERT_TRUE(headless_set_script(LEAVE));
+        highscore_screen();
+        EXPECT_EQ(shown_score, INT32_MIN);
+        if (c.fill != 0 && c.length == HIGHSCORE_FILE_SIZE) {
+            // Unterminated names show 14 characters and stop.
+            const uint8_t* page = vga_page(vga_shown_page());
+            const int ys[9] = {44, 57, 66, 75, 84, 93, 102, 111, 120};
+            for (int rank = 1; rank <= 9; ++rank) {
+                const int y = ys[rank - 1];
+                EXPECT_EQ(page[y * SCREEN_WIDTH + 200 + 13 * 6], rank == 1 ? 40 : 0) << rank;
+                EXPECT_EQ(page[y * SCREEN_WIDTH + 200 + 14 * 6], 7) << rank;
+            }
+        }
+
+        Bytes expected(HIGHSCORE_FILE_SIZE, 0);
+        std::copy(f.begin(), f.begin() + std::min<int>(c.length, HIGHSCORE_FILE_SIZE), expected.begin());
+        highscore_save();
+        EXPECT_EQ(read("QUENDA.DAT"), expected);
+
+        // A sort keeps the ten entries with their name fields, ascending,
+        // and leaves entry 10 alone.
+        std::vector<std::pair<int32_t, std::string>> before;
+        for (int k = 0; k < 10; ++k)
+            before.emplace_back(highscores.scores[k], std::string(highscores.names[k], HIGHSCORE_NAME_SIZE));
+        highscore_sort();
+        std::stable_sort(before.begin(), before.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(highscores.scores[k], before[k].first) << k;
+            EXPECT_EQ(std::string(highscores.names[k], HIGHSCORE_NAME_SIZE), before[k].second) << k;
+        }
+        EXPECT_EQ(qualify_score, highscores.scores[1]);
+        highscore_save();
+        const Bytes sorted = read("QUENDA.DAT");
+        ASSERT_EQ(sorted.size(), size_t(HIGHSCORE_FILE_SIZE));
+        EXPECT_TRUE(std::equal(sorted.begin() + 40, sorted.begin() + 44, expected.begin() + 40));
+        EXPECT_TRUE(std::equal(sorted.begin() + NAMES_AT + 150, sorted.end(),
+                               expected.begin() + NAMES_AT + 150));
+    }
+}
+
 }  // namespace
