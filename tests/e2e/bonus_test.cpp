@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,61 +15,22 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::cell;
+using e2e::DIGIT;
+using e2e::Level;
 using e2e::Picture;
+using e2e::PICTURE_SIZE;
+using e2e::shot;
+using e2e::tail;
+using e2e::W;
 
-constexpr int W = 320;
-constexpr int PICTURE_SIZE = 64000;
 constexpr uint8_t PLAY_BG = 20, TASK_BG = 21, CODE_BG = 22, EASY_BG = 24, HARD_BG = 25;
-constexpr uint8_t DIGIT = 200;  // digit sprite d: top row 200 + d
 constexpr uint8_t QUEUE_COLOUR = 40;
-
-uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
-int cell(int col, int row) { return col * 8 + row; }
-
-void paint(Bytes& p, int left, int top, int right, int bottom, uint8_t colour) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) p[y * W + x] = colour;
-}
-
-// Tile t is a block of colour 100 + t with a transparent top-left corner.
-Bytes tile_sheet() {
-    Bytes sheet(PICTURE_SIZE, 0);
-    for (int t = 1; t <= 71; ++t) {
-        const int x = (t % 9) * 31, y = (t / 9) * 25;
-        paint(sheet, x, y, x + 30, y + 23, tile_colour(t));
-        sheet[y * W + x] = 0;
-    }
-    for (int y = 12; y < 200; ++y)
-        for (int x = 303; x < 319; ++x) sheet[y * W + x] = static_cast<uint8_t>(DIGIT + (y - 12) / 16);
-    return sheet;
-}
-
-Bytes font_file() {
-    Bytes f(2048, 0);
-    for (int g = 0; g < 256; ++g)
-        for (int row = 0; row < 8; ++row)
-            f[g * 8 + row] = signature_font::glyph_row(static_cast<uint8_t>(g), row);
-    return f;
-}
-
-struct Level {
-    uint8_t code[5] = {};
-    uint8_t limit = 0;
-    uint8_t start_tile = 0;
-    uint8_t goal[64] = {};
-    uint8_t start[64] = {};
-};
 
 // Level 0: a push from the left into row 3 with the held 7 solves it.
 Level first_level(uint8_t limit) {
-    Level l;
+    Level l = e2e::row_push_level(limit);
     l.code[0] = 1;
-    l.limit = limit;
-    l.start_tile = 7;
-    for (int c = 1; c <= 6; ++c) l.start[cell(c, 3)] = static_cast<uint8_t>(c);
-    std::memcpy(l.goal, l.start, 64);
-    l.goal[cell(1, 3)] = 7;
-    for (int c = 2; c <= 6; ++c) l.goal[cell(c, 3)] = static_cast<uint8_t>(c - 1);
     return l;
 }
 
@@ -86,11 +46,9 @@ Level second_level() {
 }
 
 void put_data(const e2e::Sandbox& box, uint8_t first_limit) {
-    Bytes palette(768);
-    for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i * 5) % 64);
-    box.put("ZARORI0.PAL", palette);
-    box.put("ZARORI1.PIC", tile_sheet());
-    box.put("Z88.FNT", font_file());
+    box.put("ZARORI0.PAL", e2e::ramp_palette());
+    box.put("ZARORI1.PIC", e2e::block_tile_sheet());
+    box.put("Z88.FNT", e2e::signature_font_file());
     box.put("ZARORI0.PIC", Bytes(PICTURE_SIZE, PLAY_BG));
     box.put("ZARORI7.PIC", Bytes(PICTURE_SIZE, TASK_BG));
     box.put("ZARORI3.PIC", Bytes(PICTURE_SIZE, CODE_BG));
@@ -100,17 +58,7 @@ void put_data(const e2e::Sandbox& box, uint8_t first_limit) {
     box.put("ZARORI11.PIC", Bytes(PICTURE_SIZE, HARD_BG));
     box.put("ZARORI12.PIC", Bytes(PICTURE_SIZE, 26));
     box.put("ZARORI13.PIC", Bytes(PICTURE_SIZE, 27));
-    Bytes levels(20250, 0);
-    const Level set[2] = {first_level(first_limit), second_level()};
-    for (int i = 0; i < 2; ++i) {
-        uint8_t* r = levels.data() + i * 135;
-        std::memcpy(r, set[i].code, 5);
-        r[5] = set[i].limit;
-        r[6] = set[i].start_tile;
-        std::memcpy(r + 7, set[i].goal, 64);
-        std::memcpy(r + 71, set[i].start, 64);
-    }
-    box.put("VIDUVI.LEV", levels);
+    box.put("VIDUVI.LEV", e2e::level_file({first_level(first_limit), second_level()}));
 }
 
 const std::string ANY = "click 1 1\n";
@@ -135,12 +83,6 @@ std::string into_bonus(bool hard) {
 std::string after_bonus(const std::string& name) {
     return ANY + "shot result1\n" + ANY + "type " + name + "\nkey 13\n" + OK + "click 250 165\n" + OK +
            ANY;
-}
-
-std::string shot(const std::string& name) { return "shot " + name + "\n"; }
-
-std::string tail(const std::string& trace) {
-    return "\ntrace ends:\n" + (trace.size() > 600 ? trace.substr(trace.size() - 600) : trace);
 }
 
 // Digits of value right-aligned to x 294 at y, and no digit left of them.

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/png/png.h"
+#include "support/signature_font.h"
 
 namespace e2e {
 
@@ -121,6 +123,66 @@ long trace_time(const std::string& trace, const std::string& event, long from) {
             return t;
     }
     return -1;
+}
+
+void paint(Bytes& p, int left, int top, int right, int bottom, uint8_t colour) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) p[y * W + x] = colour;
+}
+
+Bytes block_tile_sheet() {
+    Bytes sheet(PICTURE_SIZE, 0);
+    for (int t = 1; t <= 71; ++t) {
+        const int x = (t % 9) * 31, y = (t / 9) * 25;
+        paint(sheet, x, y, x + 30, y + 23, tile_colour(t));
+        sheet[y * W + x] = 0;
+    }
+    for (int y = 12; y < 200; ++y)
+        for (int x = 303; x < 319; ++x) sheet[y * W + x] = static_cast<uint8_t>(DIGIT + (y - 12) / 16);
+    return sheet;
+}
+
+Bytes signature_font_file() {
+    Bytes f(2048, 0);
+    for (int g = 0; g < 256; ++g)
+        for (int row = 0; row < 8; ++row) f[g * 8 + row] = signature_font::glyph_row(static_cast<uint8_t>(g), row);
+    return f;
+}
+
+Bytes ramp_palette() {
+    Bytes p(768);
+    for (int i = 0; i < 768; ++i) p[i] = static_cast<uint8_t>((i * 5) % 64);
+    return p;
+}
+
+Level row_push_level(uint8_t limit) {
+    Level l;
+    l.limit = limit;
+    l.start_tile = 7;
+    for (int c = 1; c <= 6; ++c) l.start[cell(c, 3)] = static_cast<uint8_t>(c);
+    std::memcpy(l.goal, l.start, 64);
+    l.goal[cell(1, 3)] = 7;
+    for (int c = 2; c <= 6; ++c) l.goal[cell(c, 3)] = static_cast<uint8_t>(c - 1);
+    return l;
+}
+
+Bytes level_file(const std::vector<Level>& levels) {
+    Bytes f(20250, 0);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        uint8_t* r = f.data() + i * 135;
+        std::memcpy(r, levels[i].code, 5);
+        r[5] = levels[i].limit;
+        r[6] = levels[i].start_tile;
+        std::memcpy(r + 7, levels[i].goal, 64);
+        std::memcpy(r + 71, levels[i].start, 64);
+    }
+    return f;
+}
+
+std::string shot(const std::string& name) { return "shot " + name + "\n"; }
+
+std::string tail(const std::string& trace) {
+    return "\ntrace ends:\n" + (trace.size() > 800 ? trace.substr(trace.size() - 800) : trace);
 }
 
 }  // namespace e2e

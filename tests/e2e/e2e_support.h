@@ -1,6 +1,9 @@
 // Helpers for end-to-end runs of zeltox-headless: a scratch directory with
 // data files made by the test, one run of the runner on a script, and the
-// shots, trace and console it leaves.
+// shots, trace and console it leaves. Also the data files the tests build
+// for it (a tile sheet whose tiles read back as colours, the signature font
+// as a font file, a palette ramp, level-set files from level records) and
+// the small script and message pieces every test file uses.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -62,5 +65,53 @@ std::vector<std::string> trace_events(const std::string& trace);
 // The virtual milliseconds of the first trace line at or after `from` that
 // ends with `event`, or -1.
 long trace_time(const std::string& trace, const std::string& event, long from = 0);
+
+// ---------------------------------------------------------------------------
+// Data files.
+
+constexpr int W = 320;
+constexpr int PICTURE_SIZE = 64000;
+constexpr uint8_t DIGIT = 200;  // digit sprite d: top row 200 + d
+
+// Board cells are stored column by column, 8 to a column.
+inline int cell(int col, int row) { return col * 8 + row; }
+
+// Tile t is drawn in colour 100 + t.
+inline uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
+
+// Fills the rectangle left..right x top..bottom of a 320-wide picture.
+void paint(Bytes& p, int left, int top, int right, int bottom, uint8_t colour);
+
+// Tiles 1..71 as solid blocks of tile_colour(t) with a transparent top-left
+// pixel, and the digit sprites 0..9 as 16-row bands of DIGIT + d.
+Bytes block_tile_sheet();
+
+// The signature font as a 2048-byte font file.
+Bytes signature_font_file();
+
+// A 6-bit palette of (i * 5) mod 64.
+Bytes ramp_palette();
+
+// A level record of the set file (code, limit, start tile, goal, start).
+struct Level {
+    uint8_t code[5] = {};
+    uint8_t limit = 0;
+    uint8_t start_tile = 0;
+    uint8_t goal[64] = {};
+    uint8_t start[64] = {};
+};
+
+// A level with no code yet, solved by one push from the left into row 3:
+// row 3 holds 1..6, the held 7 goes in and 6 comes out.
+Level row_push_level(uint8_t limit);
+
+// The 20250-byte set file: these records first, the rest zero.
+Bytes level_file(const std::vector<Level>& levels);
+
+// A script line that takes a shot.
+std::string shot(const std::string& name);
+
+// The end of a trace, for failure messages.
+std::string tail(const std::string& trace);
 
 }  // namespace e2e

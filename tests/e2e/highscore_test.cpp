@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,20 +18,12 @@ namespace {
 
 using e2e::Bytes;
 using e2e::Picture;
+using e2e::PICTURE_SIZE;
+using e2e::shot;
+using e2e::tail;
 
-constexpr int PICTURE_SIZE = 64000;
 constexpr uint8_t TABLE_BG = 26;
 constexpr int NAMES_AT = 44;
-
-int cell(int col, int row) { return col * 8 + row; }
-
-Bytes font_file() {
-    Bytes f(2048, 0);
-    for (int g = 0; g < 256; ++g)
-        for (int row = 0; row < 8; ++row)
-            f[g * 8 + row] = signature_font::glyph_row(static_cast<uint8_t>(g), row);
-    return f;
-}
 
 // One level, solved by one push from the left into row 3 with the held 7:
 // (limit - 1 + 1) x 50 + 15 points, and the game ends after it.
@@ -40,23 +31,14 @@ void put_data(const e2e::Sandbox& box, uint8_t limit) {
     Bytes palette(768);
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i * 7) % 64);
     box.put("ZARORI0.PAL", palette);
-    box.put("Z88.FNT", font_file());
+    box.put("Z88.FNT", e2e::signature_font_file());
     for (const char* name : {"ZARORI0.PIC", "ZARORI3.PIC", "ZARORI7.PIC", "ZARORI8.PIC", "ZARORI9.PIC",
                              "ZARORI13.PIC"})
         box.put(name, Bytes(PICTURE_SIZE, 20));
     box.put("ZARORI12.PIC", Bytes(PICTURE_SIZE, TABLE_BG));
-    Bytes levels(20250, 0);
-    uint8_t* r = levels.data();
-    r[0] = 3;  // a pass code
-    r[5] = limit;
-    r[6] = 7;
-    uint8_t* goal = r + 7;
-    uint8_t* start = r + 71;
-    for (int c = 1; c <= 6; ++c) start[cell(c, 3)] = static_cast<uint8_t>(c);
-    std::memcpy(goal, start, 64);
-    goal[cell(1, 3)] = 7;
-    for (int c = 2; c <= 6; ++c) goal[cell(c, 3)] = static_cast<uint8_t>(c - 1);
-    box.put("VIDUVI.LEV", levels);
+    e2e::Level level = e2e::row_push_level(limit);
+    level.code[0] = 3;  // a pass code
+    box.put("VIDUVI.LEV", e2e::level_file({level}));
 }
 
 int32_t points_for(uint8_t limit) { return limit * 50 + 15; }
@@ -73,12 +55,6 @@ const std::string QUIT_FROM_TITLE = "click 250 165\n";
 const std::string GAME = "click 150 165\n" + LEAVE + ANY + "click 4 70\n" + ANY;
 // Back at the title: quit, leave the table shown again, the farewell.
 const std::string QUIT = QUIT_FROM_TITLE + LEAVE + ANY;
-
-std::string shot(const std::string& name) { return "shot " + name + "\n"; }
-
-std::string tail(const std::string& trace) {
-    return "\ntrace ends:\n" + (trace.size() > 600 ? trace.substr(trace.size() - 600) : trace);
-}
 
 // A table image of scores and names.
 struct Entry {

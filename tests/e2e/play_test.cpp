@@ -15,36 +15,28 @@
 namespace {
 
 using e2e::Bytes;
+using e2e::cell;
+using e2e::DIGIT;
+using e2e::Level;
+using e2e::paint;
 using e2e::Picture;
-
-constexpr int W = 320;
-constexpr int PICTURE_SIZE = 64000;
+using e2e::PICTURE_SIZE;
+using e2e::shot;
+using e2e::tail;
+using e2e::tile_colour;
+using e2e::W;
 
 // Background colours of the pictures, one each, so a shot tells which
 // picture it stands on.
 constexpr uint8_t PLAY_BG = 20, TASK_BG = 21, CODE_BG = 22, TITLE_BG = 23;
 enum : uint8_t { COL_A = 61, COL_B, COL_C, COL_D, COL_E, COL_F };
-constexpr uint8_t DIGIT = 200;  // digit sprite d: top row 200 + d
 
-uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
 uint8_t symbol_colour(int s) { return static_cast<uint8_t>(10 + s); }
 
 Bytes solid(uint8_t colour) { return Bytes(PICTURE_SIZE, colour); }
 
-void paint(Bytes& p, int left, int top, int right, int bottom, uint8_t colour) {
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) p[y * W + x] = colour;
-}
-
 Bytes tile_sheet() {
-    Bytes sheet(PICTURE_SIZE, 0);
-    for (int t = 1; t <= 71; ++t) {
-        int x = (t % 9) * 31, y = (t / 9) * 25;
-        paint(sheet, x, y, x + 30, y + 23, tile_colour(t));
-        sheet[y * W + x] = 0;  // a transparent corner
-    }
-    for (int y = 12; y < 200; ++y)
-        for (int x = 303; x < 319; ++x) sheet[y * W + x] = static_cast<uint8_t>(DIGIT + (y - 12) / 16);
+    Bytes sheet = e2e::block_tile_sheet();
     paint(sheet, 280, 0, 290, 15, 250);  // pointer
     return sheet;
 }
@@ -66,45 +58,15 @@ Bytes code_picture() {
     return p;
 }
 
-Bytes font_file() {
-    Bytes f(2048, 0);
-    for (int g = 0; g < 256; ++g)
-        for (int row = 0; row < 8; ++row) f[g * 8 + row] = signature_font::glyph_row(static_cast<uint8_t>(g), row);
-    return f;
-}
-
-Bytes palette_file() {
-    Bytes p(768);
-    for (int i = 0; i < 768; ++i) p[i] = static_cast<uint8_t>((i * 5) % 64);
-    return p;
-}
-
-// The level set: records of 135 bytes (code, limit, start tile, goal, start).
-struct Level {
-    uint8_t code[5] = {};
-    uint8_t limit = 0;
-    uint8_t start_tile = 0;
-    uint8_t goal[64] = {};
-    uint8_t start[64] = {};
-};
-
-int cell(int col, int row) { return col * 8 + row; }
-
 // Level 0: one push from the left into row 3 solves it.
 Level level_one_push() {
-    Level l;
+    Level l = e2e::row_push_level(5);
     const uint8_t code[5] = {1, 2, 3, 4, 5};
     std::memcpy(l.code, code, 5);
-    l.limit = 5;
-    l.start_tile = 7;
-    for (int c = 1; c <= 6; ++c) l.start[cell(c, 3)] = static_cast<uint8_t>(c);
-    l.start[cell(1, 1)] = 20;
-    l.start[cell(6, 6)] = 30;
-    l.start[cell(2, 5)] = 40;
-    l.start[cell(6, 5)] = 45;
-    std::memcpy(l.goal, l.start, 64);
-    l.goal[cell(1, 3)] = 7;
-    for (int c = 2; c <= 6; ++c) l.goal[cell(c, 3)] = static_cast<uint8_t>(c - 1);
+    l.start[cell(1, 1)] = l.goal[cell(1, 1)] = 20;
+    l.start[cell(6, 6)] = l.goal[cell(6, 6)] = 30;
+    l.start[cell(2, 5)] = l.goal[cell(2, 5)] = 40;
+    l.start[cell(6, 5)] = l.goal[cell(6, 5)] = 45;
     return l;
 }
 
@@ -139,19 +101,6 @@ Level level_solved() {
     return l;
 }
 
-Bytes level_file(const std::vector<Level>& levels) {
-    Bytes f(20250, 0);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        uint8_t* r = f.data() + i * 135;
-        std::memcpy(r, levels[i].code, 5);
-        r[5] = levels[i].limit;
-        r[6] = levels[i].start_tile;
-        std::memcpy(r + 7, levels[i].goal, 64);
-        std::memcpy(r + 71, levels[i].start, 64);
-    }
-    return f;
-}
-
 std::vector<Level> standard_levels() {
     Level incomplete;  // a code but no move limit: the game ends before it
     incomplete.code[0] = 5;
@@ -160,9 +109,9 @@ std::vector<Level> standard_levels() {
 }
 
 void put_data(const e2e::Sandbox& box, const std::vector<Level>& levels) {
-    box.put("ZARORI0.PAL", palette_file());
+    box.put("ZARORI0.PAL", e2e::ramp_palette());
     box.put("ZARORI1.PIC", tile_sheet());
-    box.put("Z88.FNT", font_file());
+    box.put("Z88.FNT", e2e::signature_font_file());
     box.put("ZARORI0.PIC", solid(PLAY_BG));
     box.put("ZARORI7.PIC", solid(TASK_BG));
     box.put("ZARORI8.PIC", result_picture());
@@ -172,7 +121,7 @@ void put_data(const e2e::Sandbox& box, const std::vector<Level>& levels) {
     box.put("ZARORI11.PIC", solid(25));
     box.put("ZARORI12.PIC", solid(26));
     box.put("ZARORI13.PIC", solid(27));
-    box.put("VIDUVI.LEV", level_file(levels));
+    box.put("VIDUVI.LEV", e2e::level_file(levels));
 }
 
 // Script pieces.
@@ -189,12 +138,6 @@ const char* const TOP_COL5 = "click 150 4\n";
 const char* const RIGHT_ROW6 = "click 205 150\n";
 const char* const LEFT_ROW6 = "click 4 150\n";
 
-// The end of a trace, for failure messages.
-std::string tail(const std::string& trace) {
-    return "\ntrace ends:\n" + (trace.size() > 800 ? trace.substr(trace.size() - 800) : trace);
-}
-
-std::string shot(const std::string& name) { return "shot " + name + "\n"; }
 std::string repeat(const char* s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;

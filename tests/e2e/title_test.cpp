@@ -16,8 +16,9 @@ namespace {
 
 using e2e::Bytes;
 using e2e::Picture;
+using e2e::tile_colour;
+using e2e::W;
 
-constexpr int W = 320;
 constexpr int SIZE = 64000;
 constexpr uint8_t POINTER_COLOUR = 250;
 constexpr uint8_t FAREWELL_COLOUR = 30;
@@ -25,8 +26,6 @@ const char* const FAREWELL = "RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BAL
 
 // Run options every test passes: no driver stand-in, whatever the default.
 const std::vector<std::string> NO_FM = {"--fm-driver", "off"};
-
-uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
 
 // Tiles as solid colours with a transparent top-left pixel, a patterned
 // gap row under the strip's tiles, and an arrow-shaped pointer at (280, 0).
