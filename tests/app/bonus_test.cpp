@@ -19,6 +19,7 @@
 #include "puzzle/push.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
 namespace fs = std::filesystem;
@@ -29,10 +30,7 @@ class BonusTest : public ::testing::Test {
 protected:
     // Also called again by table tests to start each case afresh.
     void SetUp() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-        char pattern[] = "/tmp/zeltox-bonus-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-bonus"));
         headless_reset();
         headless_set_dir(dir_.c_str());  // no pictures: buffers stay as they are
         game = GameState{};

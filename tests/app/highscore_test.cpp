@@ -20,6 +20,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -32,10 +33,7 @@ class HighScoreTest : public ::testing::Test {
 protected:
     // Also called again by table tests to start each case afresh.
     void SetUp() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-        char pattern[] = "/tmp/zeltox-highscore-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-highscore"));
         headless_reset();
         headless_set_dir(dir_.c_str());
         game = GameState{};

@@ -26,6 +26,7 @@
 #include "puzzle/push.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
 namespace {
@@ -39,10 +40,7 @@ class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zeltox_play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-play"));
         headless_set_dir(dir_.c_str());  // no picture files: buffers keep what is set here
         std::memset(&game, 0, sizeof game);
         std::memset(&mouse, 0, sizeof mouse);
@@ -311,6 +309,11 @@ using PlayDeathTest = PlayTest;
 
 TEST_F(PlayDeathTest, ConfirmedQuitEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A child sets up a scratch directory of its own and ends without
+    // removing it: it goes inside this test's, which TearDown removes.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", dir_.c_str(), 1);
     for (const char* button : {"click 287 186\n", "click 318 199\n"}) {
         EXPECT_EXIT(
             {
@@ -324,6 +327,10 @@ TEST_F(PlayDeathTest, ConfirmedQuitEndsTheProgram) {
             ::testing::ExitedWithCode(0), "")
             << button;
     }
+    if (tmpdir)
+        ::setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(PlayTest, LevelsFollowInOrderAndScoreByTheirNumber) {

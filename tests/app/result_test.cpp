@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
 namespace {
@@ -38,10 +39,7 @@ protected:
         headless_reset();
         // An empty directory: every picture is missing, so the buffers keep
         // what the test puts in them.
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zeltox_result_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-result"));
         headless_set_dir(dir_.c_str());
         std::memset(&game, 0, sizeof game);
         std::memset(&mouse, 0, sizeof mouse);

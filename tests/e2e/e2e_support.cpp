@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/png/png.h"
+#include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
 namespace e2e {
@@ -28,9 +29,8 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 Sandbox::Sandbox() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zeltox-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch directory");
-    dir_ = pattern;
+    dir_ = make_scratch_dir("zeltox-e2e");
+    if (dir_.empty()) throw std::runtime_error("no scratch directory");
     std::filesystem::create_directory(dir_ + "/data");
     std::filesystem::create_directory(dir_ + "/shots");
 }

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "platform/png/png.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 class HeadlessRunner : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeltox-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = make_scratch_dir("zeltox-run");
+        ASSERT_FALSE(dir.empty());
         std::filesystem::create_directory(dir + "/data");
     }
     void TearDown() override {

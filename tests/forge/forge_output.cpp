@@ -13,14 +13,12 @@
 #include <sstream>
 
 #include "platform/headless/headless.h"
+#include "support/scratch_dir.h"
 
 namespace forge_test {
 
 TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zeltox-forge-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? made : "";
+    path_ = make_scratch_dir("zeltox-forge-test");
 }
 
 TempDir::~TempDir() {

@@ -20,6 +20,7 @@
 #include "puzzle/game_state.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/scratch_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -27,9 +28,8 @@ class MachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        char tmpl[] = "/tmp/zeltox-unit-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = make_scratch_dir("zeltox-unit");
+        ASSERT_FALSE(dir_.empty());
         headless_set_dir(dir_.c_str());
         headless_set_shots_dir(dir_.c_str());
         for (ScreenBuffer& b : screen_buffers) std::fill(std::begin(b.pixels), std::end(b.pixels), 0);

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "support/scratch_dir.h"
 
 class HeadlessFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeltox-hl-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = make_scratch_dir("zeltox-hl");
+        ASSERT_FALSE(dir.empty());
         headless_set_dir(dir.c_str());
         headless_set_shots_dir(dir.c_str());
     }

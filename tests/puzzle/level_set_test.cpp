@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -178,10 +179,8 @@ protected:
     void SetUp() override {
         LevelSetTest::SetUp();
         headless_reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zeltox_levels_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = make_scratch_dir("zeltox-levels");
+        ASSERT_FALSE(dir_.empty());
         headless_set_dir(dir_.c_str());
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
