@@ -17,8 +17,6 @@
 
 namespace e2e {
 
-namespace {
-
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -26,7 +24,24 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-}  // namespace
+int run_headless(const std::vector<std::string>& args, const std::string& err_path) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ZELTOX_HEADLESS_BIN));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(ZELTOX_HEADLESS_BIN, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 Sandbox::Sandbox() {
     dir_ = make_scratch_dir("zeltox-e2e");
@@ -65,27 +80,12 @@ RunResult Sandbox::run(const std::string& script, const std::vector<std::string>
     for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/shots"))
         std::filesystem::remove(entry.path());
 
-    std::vector<std::string> args = {ZELTOX_HEADLESS_BIN, "--dir", dir_ + "/data", "--script", script_path,
-                                     "--shots", dir_ + "/shots", "--trace", trace_path, "--console",
-                                     console_path};
+    std::vector<std::string> args = {"--dir", dir_ + "/data", "--script", script_path, "--shots",
+                                     dir_ + "/shots", "--trace", trace_path, "--console", console_path};
     args.insert(args.end(), options.begin(), options.end());
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(ZELTOX_HEADLESS_BIN, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     RunResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = run_headless(args, err_path);
     result.trace = slurp(trace_path);
     result.console = slurp(console_path);
     result.errors = slurp(err_path);

@@ -59,6 +59,14 @@ private:
     std::string dir_;
 };
 
+// Runs zeltox-headless with these arguments after its name, its standard
+// error into err_path and its output discarded. Returns the exit status,
+// or -1 when it did not exit.
+int run_headless(const std::vector<std::string>& args, const std::string& err_path);
+
+// A whole file ("" when it is missing).
+std::string slurp(const std::string& path);
+
 // Lines of a trace with the time stamp cut off ("open ZARORI1.PIC").
 std::vector<std::string> trace_events(const std::string& trace);
 

@@ -1,21 +1,20 @@
 // The runner zeltox-headless as a whole program: its options, its script
 // errors and its exit statuses, and the files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <fcntl.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_support.h"
 #include "platform/png/png.h"
 #include "support/scratch_dir.h"
 
 namespace {
+
+using e2e::slurp;
 
 class HeadlessRunner : public ::testing::Test {
 protected:
@@ -33,36 +32,15 @@ protected:
     // -1 when it did not exit normally. Its standard error goes to err.
     int run(const std::vector<std::string>& args) {
         const std::string err_path = dir + "/stderr.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 2);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(ZELTOX_HEADLESS_BIN));
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(ZELTOX_HEADLESS_BIN, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const int status = e2e::run_headless(args, err_path);
         err = slurp(err_path);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     std::string file(const std::string& name) const { return dir + "/" + name; }
 
     void put(const std::string& name, const std::string& bytes) const {
         std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
 
     static std::vector<std::string> lines(const std::string& text) {
