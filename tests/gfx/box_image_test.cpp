@@ -20,20 +20,6 @@ protected:
     }
 };
 
-Bytes header(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
-    Bytes b = solid_box_image(0, 0, 0, 0, 0);
-    b.resize(128);
-    auto put16 = [&](int at, int16_t v) {
-        b[at] = static_cast<uint8_t>(v & 0xFF);
-        b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-    };
-    put16(4, xmin);
-    put16(6, ymin);
-    put16(8, xmax);
-    put16(10, ymax);
-    return b;
-}
-
 TEST_F(BoxImageTest, DecodesPixelsAndRuns) {
     struct Case {
         const char* name;
@@ -132,7 +118,7 @@ TEST_F(BoxImageTest, HeaderGivesTheSize) {
         {"huge", 0, 0, 32000, 32000, 32001, 32001, static_cast<uint16_t>(32001 * 32001)},
     };
     for (const Case& c : cases) {
-        Bytes file = header(c.xmin, c.ymin, c.xmax, c.ymax);
+        Bytes file = box_image_header(c.xmin, c.ymin, c.xmax, c.ymax);
         file.insert(file.end(), {0xC3, 0x05, 0x07});
         write_file("BOX.PCC", file);
         std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
@@ -161,7 +147,7 @@ TEST_F(BoxImageTest, UnreadableFilesChangeNothing) {
         std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
         const std::string name = std::string("B") + std::to_string(&c - cases) + ".PCC";
         if (c.size >= 0) {
-            Bytes file = header(0, 0, 99, 99);
+            Bytes file = box_image_header(0, 0, 99, 99);
             file.resize(c.size);
             write_file(name, file);
         }
@@ -175,14 +161,14 @@ TEST_F(BoxImageTest, UnreadableFilesChangeNothing) {
 
 TEST_F(BoxImageTest, StreamLengthAndTargetBuffer) {
     // A header only: sizes are read, the buffer keeps its bytes.
-    write_file("HDR.PCC", header(0, 0, 9, 9));
+    write_file("HDR.PCC", box_image_header(0, 0, 9, 9));
     std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
     load_box_image(4, "HDR.PCC");
     EXPECT_EQ(box_pixel_count, 100);
     EXPECT_EQ(buffer(4)[0], 0xAA);
 
     // A stream longer than a buffer contributes its first 64000 bytes.
-    Bytes big = header(0, 0, 9, 9);
+    Bytes big = box_image_header(0, 0, 9, 9);
     for (int i = 0; i < 70000; ++i) big.push_back(static_cast<uint8_t>(i % 191));
     write_file("BIG.PCC", big);
     load_box_image(4, "BIG.PCC");
@@ -190,7 +176,7 @@ TEST_F(BoxImageTest, StreamLengthAndTargetBuffer) {
 
     // Buffer 0 and 5 read no stream but still set the sizes.
     fill_buffer(0x11, 0);
-    write_file("SMALL.PCC", header(0, 0, 4, 1));
+    write_file("SMALL.PCC", box_image_header(0, 0, 4, 1));
     load_box_image(0, "SMALL.PCC");
     EXPECT_EQ(box_pixel_count, 10);
     load_box_image(5, "HDR.PCC");

@@ -127,10 +127,8 @@ inline ReadText read_marked_text(const uint8_t* pixels, int y, uint8_t colour, i
     return out;
 }
 
-// A PCX box image: header with the given corners, then a stream that
-// paints every pixel in colour.
-inline Bytes solid_box_image(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
-                             uint8_t colour) {
+// The 128-byte header of a PCX box image with the given corners.
+inline Bytes box_image_header(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
     Bytes b(128, 0);
     b[0] = 10;
     b[1] = 5;
@@ -144,6 +142,14 @@ inline Bytes solid_box_image(int16_t xmin, int16_t ymin, int16_t xmax, int16_t y
     put16(6, ymin);
     put16(8, xmax);
     put16(10, ymax);
+    return b;
+}
+
+// A PCX box image: header with the given corners, then a stream that
+// paints every pixel in colour.
+inline Bytes solid_box_image(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
+                             uint8_t colour) {
+    Bytes b = box_image_header(xmin, ymin, xmax, ymax);
     int left = (xmax - xmin + 1) * (ymax - ymin + 1);
     while (left > 0) {
         const int n = left > 63 ? 63 : left;
