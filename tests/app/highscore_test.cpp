@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -49,15 +49,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const char* name, const Bytes& bytes) {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes read(const char* name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void write(const char* name, const Bytes& bytes) { write_bytes(dir_ / name, bytes); }
+    Bytes read(const char* name) { return read_bytes(dir_ / name); }
     bool exists(const char* name) { return fs::exists(dir_ / name); }
 
     fs::path dir_;

@@ -26,6 +26,7 @@
 #include "puzzle/push.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
@@ -428,10 +429,7 @@ TEST_F(RandomLevelFiles, StayInsideTheirBuffersAndKeepThePushRules) {
         const int zero_in_16 = (round % 4) * 5;  // 0, 5, 10 or 15 of 16 bytes zero
         std::vector<uint8_t> bytes(size);
         for (uint8_t& b : bytes) b = below(16) < zero_in_16 ? 0 : static_cast<uint8_t>(rng());
-        {
-            std::ofstream out(dir_ / "VIDUVI.LEV", std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
+        write_bytes(dir_ / "VIDUVI.LEV", bytes);
         std::vector<uint8_t> image(LEVEL_SET_SIZE, 0);
         std::copy_n(bytes.begin(), std::min(size, image.size()), image.begin());
         int expected_last = 4321;  // kept when no record is complete

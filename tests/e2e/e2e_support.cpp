@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/png/png.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
@@ -57,15 +58,9 @@ Sandbox::~Sandbox() {
 
 std::string Sandbox::data_path(const std::string& name) const { return dir_ + "/data/" + name; }
 
-void Sandbox::put(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(data_path(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void Sandbox::put(const std::string& name, const Bytes& bytes) const { write_bytes(data_path(name), bytes); }
 
-Bytes Sandbox::get(const std::string& name) const {
-    std::string s = slurp(data_path(name));
-    return Bytes(s.begin(), s.end());
-}
+Bytes Sandbox::get(const std::string& name) const { return read_bytes(data_path(name)); }
 
 bool Sandbox::has(const std::string& name) const { return std::filesystem::exists(data_path(name)); }
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/headless/headless.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace forge_test {
@@ -61,15 +61,9 @@ bool file_exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-Bytes read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes read_file(const std::string& path) { return read_bytes(path); }
 
-void write_file(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void write_file(const std::string& path, const Bytes& bytes) { write_bytes(path, bytes); }
 
 const std::string& forged_dir() {
     static TempDir dir;

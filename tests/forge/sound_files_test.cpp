@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forge.h"
+#include "forge_output.h"
 #include "music.h"
 
 namespace {
@@ -64,10 +65,7 @@ std::string temp_path(const std::string& name) {
     return testing::TempDir() + "zeltox_sound_" + std::to_string(getpid()) + "_" + name;
 }
 
-void write_file(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using forge_test::write_file;
 
 bool tool_present(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;

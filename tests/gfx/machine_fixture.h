@@ -20,6 +20,7 @@
 #include "puzzle/game_state.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -49,11 +50,7 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    void write_file(const std::string& name, const Bytes& bytes) {
-        std::ofstream out(dir_ + "/" + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
+    void write_file(const std::string& name, const Bytes& bytes) { write_bytes(dir_ + "/" + name, bytes); }
 
     // The page that buffer 0 reaches and the one on display.
     static uint8_t* display() { return vga_page(vga_draw_page()); }

@@ -3,12 +3,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -185,14 +185,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream out(dir_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<uint8_t> read(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) { write_bytes(dir_ / name, bytes); }
+    std::vector<uint8_t> read(const std::string& name) { return read_bytes(dir_ / name); }
     static const uint8_t* set_bytes() { return reinterpret_cast<const uint8_t*>(game.level_set); }
 
     std::filesystem::path dir_;
