@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/result_pieces.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
 
@@ -23,9 +24,7 @@ namespace {
 // commands are still open: the screen read nothing after it.
 constexpr int LAST_CLICK_PENDING = 2;
 
-// Colours of the result picture's pieces; everything else in it is 0,
-// the transparent colour of the dissolves.
-enum : uint8_t { COL_A = 61, COL_B, COL_C, COL_D, COL_E, COL_F };
+using namespace result_pieces;
 constexpr uint8_t SCREEN_BEFORE = 77;
 
 void paint(uint8_t* buffer, int left, int top, int right, int bottom, uint8_t colour) {
@@ -45,13 +44,7 @@ protected:
         std::memset(&mouse, 0, sizeof mouse);
         std::memset(screen_buffers, 0, sizeof screen_buffers);
         display_page = 0;
-        uint8_t* pieces = buffer_pixels(4);
-        paint(pieces, 0, 0, 135, 125, COL_A);
-        paint(pieces, 0, 139, 205, 199, COL_B);
-        paint(pieces, 210, 139, 319, 167, COL_C);
-        paint(pieces, 221, 168, 307, 179, COL_D);
-        paint(pieces, 211, 183, 315, 195, COL_E);
-        paint(pieces, 160, 0, 310, 138, COL_F);
+        paint_result_pieces(buffer_pixels(4));
         std::memset(vga_page(0), SCREEN_BEFORE, SCREEN_SIZE);
         std::memset(vga_page(1), SCREEN_BEFORE, SCREEN_SIZE);
         signature_font::install();

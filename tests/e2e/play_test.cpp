@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/result_pieces.h"
 #include "support/signature_font.h"
 
 namespace {
@@ -25,11 +26,11 @@ using e2e::shot;
 using e2e::tail;
 using e2e::tile_colour;
 using e2e::W;
+using namespace result_pieces;
 
 // Background colours of the pictures, one each, so a shot tells which
 // picture it stands on.
 constexpr uint8_t PLAY_BG = 20, TASK_BG = 21, CODE_BG = 22, TITLE_BG = 23;
-enum : uint8_t { COL_A = 61, COL_B, COL_C, COL_D, COL_E, COL_F };
 
 uint8_t symbol_colour(int s) { return static_cast<uint8_t>(10 + s); }
 
@@ -43,12 +44,7 @@ Bytes tile_sheet() {
 
 Bytes result_picture() {
     Bytes p(PICTURE_SIZE, 0);
-    paint(p, 0, 0, 135, 125, COL_A);
-    paint(p, 0, 139, 205, 199, COL_B);
-    paint(p, 210, 139, 319, 167, COL_C);
-    paint(p, 221, 168, 307, 179, COL_D);
-    paint(p, 211, 183, 315, 195, COL_E);
-    paint(p, 160, 0, 310, 138, COL_F);
+    paint_result_pieces(p.data());
     return p;
 }
 
