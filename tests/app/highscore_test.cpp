@@ -21,6 +21,7 @@
 #include "puzzle/game_state.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/trace_count.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -381,12 +382,6 @@ TEST_F(HighScoreTest, AfterAnEntryClearingBringsTheSameScoreBack) {
     EXPECT_EQ(shown_score, 99999);
 }
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-
 TEST_F(HighScoreTest, ClearingDeclinedChangesNothing) {
     const Bytes table = ascending_table();
     write("QUENDA.DAT", table);
@@ -398,7 +393,7 @@ TEST_F(HighScoreTest, ClearingDeclinedChangesNothing) {
     EXPECT_EQ(headless_trace().find("write"), std::string::npos);
     EXPECT_NE(headless_trace().find("REZIRA3.PCC"), std::string::npos);
     // The box used buffer 4: the screen's picture is read again.
-    EXPECT_EQ(count(headless_trace(), "ZARORI12.PIC"), 2);
+    EXPECT_EQ(trace_count("ZARORI12.PIC"), 2);
     EXPECT_EQ(game.score, 50);
 }
 

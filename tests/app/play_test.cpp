@@ -29,6 +29,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
+#include "support/trace_count.h"
 
 namespace {
 
@@ -181,12 +182,6 @@ const char* const NO = "click 190 100\n";
 const char* const NAME_AND_LEAVE = "type AB\nkey 13\nclick 200 180\n";
 const char* const LEAVE = "click 200 180\n";
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 std::string join(const std::vector<const char*>& parts) {
     std::string s;
     for (const char* p : parts) s += p;
@@ -239,8 +234,8 @@ TEST_F(PlayTest, ButtonsAndConfirmationsKeepOrRestartTheLevel) {
         EXPECT_EQ(game.best_score, (5 - c.moves + 1) * 50 + 15) << c.name;
         EXPECT_EQ(game.thumbnail_shown, 0) << c.name;
         // Each task screen loads its picture, each confirmation its box.
-        EXPECT_EQ(count(headless_trace(), "ZARORI7.PIC"), c.task_screens) << c.name;
-        EXPECT_EQ(count(headless_trace(), "REZIRA3.PCC"), c.confirm_boxes) << c.name;
+        EXPECT_EQ(trace_count("ZARORI7.PIC"), c.task_screens) << c.name;
+        EXPECT_EQ(trace_count("REZIRA3.PCC"), c.confirm_boxes) << c.name;
     }
 }
 
@@ -291,7 +286,7 @@ TEST_F(PlayTest, ConfirmedNewGameLeavesThroughTheHighScoreScreen) {
         EXPECT_EQ(game.moves, 1) << button;
         EXPECT_EQ(game.level, 0) << button;
         EXPECT_EQ(game.current_tile, 1) << button;  // the board stays as the player left it
-        EXPECT_EQ(count(headless_trace(), "ZARORI12.PIC"), 1) << button;  // the high-score screen
+        EXPECT_EQ(trace_count("ZARORI12.PIC"), 1) << button;  // the high-score screen
     }
 }
 
@@ -301,7 +296,7 @@ TEST_F(PlayTest, SoundButtonOpensTheSoundSettings) {
         SetUp();
         make_one_push_level(0, 5);
         run(join({TASK, button, "click 100 100\n", PUSH_LEFT_ROW3, COUNTERS, NAME_AND_LEAVE}));
-        EXPECT_EQ(count(headless_trace(), "REZIRA4.PCC"), 1) << button;
+        EXPECT_EQ(trace_count("REZIRA4.PCC"), 1) << button;
         EXPECT_EQ(game.best_score, 5 * 50 + 15) << button;
     }
 }

@@ -22,6 +22,7 @@
 #include "sound/voice.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/trace_count.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -56,14 +57,6 @@ protected:
     static uint8_t* display() { return vga_page(vga_draw_page()); }
     static uint8_t* buffer(int id) { return screen_buffers[id - 1].pixels; }
     static uint8_t& at(uint8_t* pixels, int x, int y) { return pixels[y * 320 + x]; }
-
-    // Lines of the trace that mention name.
-    static int trace_count(const std::string& needle) {
-        const std::string t = headless_trace();
-        int n = 0;
-        for (size_t p = t.find(needle); p != std::string::npos; p = t.find(needle, p + 1)) ++n;
-        return n;
-    }
 
     std::string dir_;
 };
