@@ -54,8 +54,7 @@ void set_up(bool hard) {
     } else {
         for (int r = 2; r <= 5; ++r)
             for (int c = 2; c <= 5; ++c)
-                game.board[cell_index(c, r)] =
-                    static_cast<TileId>(random_below(TILE_KIND_COUNT) + 1);
+                game.board[cell_index(c, r)] = static_cast<TileId>(random_below(TILE_KIND_COUNT) + 1);
         game.current_tile = static_cast<int16_t>(random_below(TILE_KIND_COUNT) + 1);
         countdown_start(HARD_BONUS_SECONDS);
     }
@@ -65,8 +64,7 @@ void match_after_push() {
     const uint8_t side = game.push_side;
     if ((side == PUSH_RIGHT || side == PUSH_LEFT) && game.push_row >= 2 && game.push_row <= 5)
         match_line(LINE_ROW, game.push_row);
-    else if ((side == PUSH_BOTTOM || side == PUSH_TOP) && game.push_col >= 2 &&
-             game.push_col <= 5)
+    else if ((side == PUSH_BOTTOM || side == PUSH_TOP) && game.push_col >= 2 && game.push_col <= 5)
         match_line(LINE_COLUMN, game.push_col);
 }
 

@@ -76,8 +76,8 @@ void draw_screen() {
         draw_number(0, highscores.scores[entry], 180, y, colour, -1);
         draw_text(0, name_of(entry).c_str(), 200, y, colour, -1);
     }
-    const std::string line = "Deine Punkte " + std::to_string(shown_score) +
-                             "  Dein Highscore " + std::to_string(game.best_score);
+    const std::string line =
+        "Deine Punkte " + std::to_string(shown_score) + "  Dein Highscore " + std::to_string(game.best_score);
     draw_text(0, line.c_str(), -1, 133, 36, -1);
     show_frame();
 }

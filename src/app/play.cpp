@@ -124,8 +124,7 @@ void show_task() {
             TileId t = record.goal_field[cell_index(c, r)];
             if (t != 0) {
                 SheetPosition p = tile_sheet_position(t);
-                blit_transparent(2, p.x, p.y, TILE_WIDTH, TILE_HEIGHT, 0,
-                                 static_cast<int16_t>(66 + 32 * (c - 1)),
+                blit_transparent(2, p.x, p.y, TILE_WIDTH, TILE_HEIGHT, 0, static_cast<int16_t>(66 + 32 * (c - 1)),
                                  static_cast<int16_t>(24 + 26 * (r - 1)));
             }
         }
@@ -133,8 +132,8 @@ void show_task() {
     show_frame();
     copy_from_screen(4);
     char line[64];
-    std::snprintf(line, sizeof line, ".... zu schaffen in maximal > %d bis %d Zuegen !",
-                  record.move_limit - 4, record.move_limit);
+    std::snprintf(line, sizeof line, ".... zu schaffen in maximal > %d bis %d Zuegen !", record.move_limit - 4,
+                  record.move_limit);
     if (game.task_typed == 0) {
         type_text(line, -1, 183, 15, -1);
     } else {

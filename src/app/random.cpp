@@ -15,9 +15,7 @@ int16_t random_next() {
 
 }  // namespace
 
-void seed_random() {
-    seed_random_with(static_cast<uint16_t>(clock_calendar_seconds() & 0xFFFF));
-}
+void seed_random() { seed_random_with(static_cast<uint16_t>(clock_calendar_seconds() & 0xFFFF)); }
 
 void seed_random_with(uint16_t seed) { random_state = seed; }
 

@@ -30,9 +30,7 @@ constexpr Piece PIECE_D{221, 168, 307, 179, 190, 37};
 constexpr Piece PIECE_E{211, 183, 315, 195, 185, 37};
 constexpr Piece PIECE_F{160, 0, 310, 138, 30, 26};
 
-void show_piece(const Piece& p) {
-    dissolve_rect(4, p.left, p.top, p.right, p.bottom, p.x, p.y, 1);
-}
+void show_piece(const Piece& p) { dissolve_rect(4, p.left, p.top, p.right, p.bottom, p.x, p.y, 1); }
 
 const LevelRecord& current_record() {
     static const LevelRecord none{};
@@ -41,8 +39,7 @@ const LevelRecord& current_record() {
 
 // The score is a 32-bit counter: adding wraps instead of overflowing.
 void add_score(int64_t points) {
-    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) +
-                                      static_cast<uint32_t>(points));
+    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) + static_cast<uint32_t>(points));
 }
 
 }  // namespace

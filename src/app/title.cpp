@@ -97,18 +97,15 @@ TitleChoice title_frames() {
         mouse.buttons = mouse_buttons();
         if (mouse.y > POINTER_MAX_Y) mouse.y = POINTER_MAX_Y;
         if (mouse.x > POINTER_MAX_X) mouse.x = POINTER_MAX_X;
-        blit_transparent(2, static_cast<int16_t>(strip), STRIP_SHEET_Y, STRIP_WIDTH, STRIP_HEIGHT,
-                         0, STRIP_X, STRIP_Y);
+        blit_transparent(2, static_cast<int16_t>(strip), STRIP_SHEET_Y, STRIP_WIDTH, STRIP_HEIGHT, 0, STRIP_X, STRIP_Y);
         strip = strip == STRIP_LAST ? 0 : strip + 1;
         if (++frames > TILE_FRAMES) {
             const TileId t = static_cast<TileId>(random_below(TILE_KIND_COUNT) + 1);
             tile = tile_sheet_position(t);
             frames = 0;
         }
-        blit_transparent(2, tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT, 0, TITLE_TILE_X,
-                         TITLE_TILE_Y);
-        blit_transparent(2, POINTER_SHEET_X, POINTER_SHEET_Y, POINTER_WIDTH, POINTER_HEIGHT, 0,
-                         mouse.x, mouse.y);
+        blit_transparent(2, tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT, 0, TITLE_TILE_X, TITLE_TILE_Y);
+        blit_transparent(2, POINTER_SHEET_X, POINTER_SHEET_Y, POINTER_WIDTH, POINTER_HEIGHT, 0, mouse.x, mouse.y);
         show_frame();
         clock_delay_ms(TITLE_FRAME_MS);
         if (mouse.buttons == 0 || mouse.y < BUTTONS_TOP || mouse.y > BUTTONS_BOTTOM) continue;
@@ -165,14 +162,9 @@ void title_menu() {
     for (;;) {
         title_set_up();
         switch (title_frames()) {
-            case CHOICE_EDITOR:
-                run_editor();
-                break;
-            case CHOICE_PLAY:
-                play_from_title();
-                break;
-            case CHOICE_QUIT:
-                shutdown();
+        case CHOICE_EDITOR: run_editor(); break;
+        case CHOICE_PLAY: play_from_title(); break;
+        case CHOICE_QUIT: shutdown();
         }
     }
 }

@@ -18,9 +18,7 @@ constexpr int32_t PCX_HEADER_SIZE = 128;
 constexpr uint8_t RUN_THRESHOLD = 193;
 constexpr uint8_t RUN_LENGTH_MASK = 0x3F;
 
-int16_t read_le16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
+int16_t read_le16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 
 // The write side of the decoder: one pixel at a time, stepping to the next
 // row after every `width` pixels.
@@ -69,8 +67,7 @@ void load_box_image(BufferId buffer, const char* name) {
     dos_close(handle);
 }
 
-void draw_box_image(BufferId source, BufferId target, uint16_t count, int16_t width,
-                    int16_t x, int16_t y) {
+void draw_box_image(BufferId source, BufferId target, uint16_t count, int16_t width, int16_t x, int16_t y) {
     const uint8_t* src = buffer_pixels(source);
     BoxWriter out{buffer_pixels(target), y * SCREEN_WIDTH + x, 0, width};
     int32_t read = 0;

@@ -47,8 +47,8 @@ void dissolve(BufferId buffer) {
     }
 }
 
-void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right,
-                   int16_t bottom, int16_t tx, int16_t ty, uint8_t transparent) {
+void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
+                   uint8_t transparent) {
     if (!dissolves(buffer)) return;
     const uint8_t* src = buffer_pixels(buffer);
     uint8_t* dst = buffer_pixels(0);

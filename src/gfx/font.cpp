@@ -19,8 +19,8 @@ constexpr uint8_t SPACE = 32;
 // Draws the bytes of text from pen position pen on row y, pausing
 // row_delay_ms after each glyph row when it is non-zero. The empty column
 // of a cell and the advance of a space are never painted.
-void draw_glyphs(BufferId buffer, const char* text, int32_t pen, int16_t y, uint8_t colour,
-                 int16_t background, uint32_t row_delay_ms) {
+void draw_glyphs(BufferId buffer, const char* text, int32_t pen, int16_t y, uint8_t colour, int16_t background,
+                 uint32_t row_delay_ms) {
     for (const char* p = text; *p != '\0'; ++p) {
         const uint8_t c = static_cast<uint8_t>(*p) & CHARACTER_MASK;
         if (c == SPACE) {
@@ -71,13 +71,11 @@ void put_pixel(BufferId buffer, int32_t offset, uint8_t colour) {
     buffer_pixels(buffer)[offset] = colour;
 }
 
-void draw_text(BufferId buffer, const char* text, int16_t x, int16_t y, uint8_t colour,
-               int16_t background) {
+void draw_text(BufferId buffer, const char* text, int16_t x, int16_t y, uint8_t colour, int16_t background) {
     draw_glyphs(buffer, text, start_pen(text, x), y, colour, background, 0);
 }
 
-void draw_number(BufferId buffer, int32_t value, int16_t x, int16_t y, uint8_t colour,
-                 int16_t background) {
+void draw_number(BufferId buffer, int32_t value, int16_t x, int16_t y, uint8_t colour, int16_t background) {
     char digits[12];
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(value));
     const int32_t len = static_cast<int32_t>(std::strlen(digits));

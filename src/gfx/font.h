@@ -14,8 +14,6 @@ void load_font(const char* name);
 bool glyph_pixel(uint8_t character, uint8_t row, uint8_t column);
 void put_pixel(BufferId buffer, int32_t offset, uint8_t colour);
 // x below 0 centres the text; background below 0 means none.
-void draw_text(BufferId buffer, const char* text, int16_t x, int16_t y, uint8_t colour,
-               int16_t background);
-void draw_number(BufferId buffer, int32_t value, int16_t x, int16_t y, uint8_t colour,
-                 int16_t background);
+void draw_text(BufferId buffer, const char* text, int16_t x, int16_t y, uint8_t colour, int16_t background);
+void draw_number(BufferId buffer, int32_t value, int16_t x, int16_t y, uint8_t colour, int16_t background);
 void type_text(const char* text, int16_t x, int16_t y, uint8_t colour, int16_t background);

@@ -23,8 +23,8 @@ bool inside(int32_t offset) { return offset >= 0 && offset < SCREEN_SIZE; }
 // the next row, and pixels whose source or target offset leaves the buffer
 // are skipped. Byte by byte in row order, so an overlapping copy within one
 // buffer repeats bytes it has already overwritten.
-void copy_rect(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height,
-               BufferId target, int16_t tx, int16_t ty, bool transparent) {
+void copy_rect(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target, int16_t tx,
+               int16_t ty, bool transparent) {
     const uint8_t* src = buffer_pixels(source);
     uint8_t* dst = buffer_pixels(target);
     for (int32_t r = 0; r < height; ++r) {
@@ -103,13 +103,13 @@ void fill_rect(uint8_t colour, int16_t width, int16_t height, int16_t x, int16_t
     }
 }
 
-void blit(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height,
-          BufferId target, int16_t tx, int16_t ty) {
+void blit(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target, int16_t tx,
+          int16_t ty) {
     copy_rect(source, sx, sy, width, height, target, tx, ty, false);
 }
 
-void blit_transparent(BufferId source, int16_t sx, int16_t sy, int16_t width,
-                      int16_t height, BufferId target, int16_t tx, int16_t ty) {
+void blit_transparent(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target,
+                      int16_t tx, int16_t ty) {
     copy_rect(source, sx, sy, width, height, target, tx, ty, true);
 }
 

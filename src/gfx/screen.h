@@ -35,15 +35,15 @@ void copy_to_screen(BufferId buffer);
 void copy_from_screen(BufferId buffer);
 void fill_buffer(uint8_t colour, BufferId buffer);
 void fill_rect(uint8_t colour, int16_t width, int16_t height, int16_t x, int16_t y);
-void blit(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height,
-          BufferId target, int16_t tx, int16_t ty);
-void blit_transparent(BufferId source, int16_t sx, int16_t sy, int16_t width,
-                      int16_t height, BufferId target, int16_t tx, int16_t ty);
+void blit(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target, int16_t tx,
+          int16_t ty);
+void blit_transparent(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target,
+                      int16_t tx, int16_t ty);
 void begin_frame();
 void show_frame();
 void dissolve(BufferId buffer);
-void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right,
-                   int16_t bottom, int16_t tx, int16_t ty, uint8_t transparent);
+void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
+                   uint8_t transparent);
 
 // One step of the dissolve generator, (17 b + 87) mod 65536; the dissolves
 // start from 0 and pass over values of 64000 and more.

@@ -14,7 +14,7 @@ void copy_row(BufferId buffer, int16_t row) {
 void wipe_from_middle(BufferId buffer) {
     constexpr int16_t MIDDLE = SCREEN_HEIGHT / 2;
     for (int16_t k = 0; k < MIDDLE; ++k) {
-        copy_row(buffer, static_cast<int16_t>(MIDDLE + k));      // lower row of the pair first
+        copy_row(buffer, static_cast<int16_t>(MIDDLE + k));  // lower row of the pair first
         copy_row(buffer, static_cast<int16_t>(MIDDLE - 1 - k));
         clock_delay_ms(WIPE_DELAY_MS);
     }

@@ -48,9 +48,7 @@ std::string enter_name(int16_t y) {
             begin_frame();
             copy_to_screen(3);
             draw_text(0, name.c_str(),
-                      static_cast<int16_t>(NAME_RIGHT_EDGE -
-                                           CELL_WIDTH * static_cast<int>(name.size())),
-                      y, 15, -1);
+                      static_cast<int16_t>(NAME_RIGHT_EDGE - CELL_WIDTH * static_cast<int>(name.size())), y, 15, -1);
             show_frame();
             step = Step::Idle;
         }

@@ -15,9 +15,7 @@ constexpr int16_t SCORE_Y = 95;
 constexpr int16_t MOVES_Y = 146;
 constexpr int16_t DIGIT_SHEET_X = 303;
 
-uint8_t current_move_limit() {
-    return game.level < LEVEL_COUNT ? game.level_set[game.level].move_limit : 0;
-}
+uint8_t current_move_limit() { return game.level < LEVEL_COUNT ? game.level_set[game.level].move_limit : 0; }
 
 // Steps 1 to 4 of the play screen, shared with the bonus-game screen.
 void draw_board_and_hand() {
@@ -28,8 +26,7 @@ void draw_board_and_hand() {
         for (int col = 1; col <= 6; ++col) {
             TileId t = game.board[cell_index(col, row)];
             if (t != 0) {
-                draw_tile(t, static_cast<int16_t>(9 + 32 * (col - 1)),
-                          static_cast<int16_t>(10 + 26 * (row - 1)));
+                draw_tile(t, static_cast<int16_t>(9 + 32 * (col - 1)), static_cast<int16_t>(10 + 26 * (row - 1)));
             }
         }
     }

@@ -10,13 +10,10 @@ GameState game;
 SheetPosition tile_sheet_position(TileId t) {
     // Any byte value maps to some position; values past 71 land below the
     // sheet and the blits skip those pixels.
-    return {static_cast<int16_t>((t % 9) * TILE_WIDTH),
-            static_cast<int16_t>((t / 9) * TILE_ROW_PITCH)};
+    return {static_cast<int16_t>((t % 9) * TILE_WIDTH), static_cast<int16_t>((t / 9) * TILE_ROW_PITCH)};
 }
 
-bool level_is_complete(const LevelRecord& record) {
-    return record.code[0] != 0 && record.move_limit != 0;
-}
+bool level_is_complete(const LevelRecord& record) { return record.code[0] != 0 && record.move_limit != 0; }
 
 void load_level_set(const char* name) {
     int handle = dos_open_read(name);
@@ -32,9 +29,7 @@ void load_level_set(const char* name) {
     find_last_level();
 }
 
-void save_level_set(const char* name) {
-    dos_write_file(name, game.level_set, LEVEL_SET_SIZE);
-}
+void save_level_set(const char* name) { dos_write_file(name, game.level_set, LEVEL_SET_SIZE); }
 
 void find_last_level() {
     for (int i = 0; i < LEVEL_COUNT; ++i) {

@@ -8,6 +8,7 @@
 // Row t lists the tiles a tile t takes with it from a neighbouring cell.
 // Kept exactly as it stands: it is not symmetric (row 20 lacks 11 while row
 // 11 holds 20), and the game's results depend on that.
+// clang-format off
 const TileId match_table[TILE_KIND_COUNT + 1][MATCH_ROW_LENGTH] = {
     /*  0 */ { 0,  0,  0,  0,  0,  0,  0,  0,  0},
     /*  1 */ { 1,  2,  3,  4,  5,  0,  0,  0,  0},
@@ -82,13 +83,13 @@ const TileId match_table[TILE_KIND_COUNT + 1][MATCH_ROW_LENGTH] = {
     /* 70 */ {34, 43, 52, 61, 70,  0,  0,  0,  0},
     /* 71 */ {35, 44, 53, 62, 71,  0,  0,  0,  0},
 };
+// clang-format on
 
 namespace {
 
 // Scores are 32-bit and wrap rather than trap.
 void add_score(int32_t points) {
-    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) +
-                                      static_cast<uint32_t>(points));
+    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) + static_cast<uint32_t>(points));
 }
 
 void count_removed(int tiles) {
@@ -176,9 +177,8 @@ void refill_step() {
         game.refill_count = 0;
     } else if (game.refill_queue_count > 0 && game.current_tile == 0) {
         // Last in, first out: the tile shown beside the hand comes next.
-        const uint8_t top = game.refill_queue_count > REFILL_QUEUE_CAPACITY
-                                ? REFILL_QUEUE_CAPACITY
-                                : game.refill_queue_count;
+        const uint8_t top =
+            game.refill_queue_count > REFILL_QUEUE_CAPACITY ? REFILL_QUEUE_CAPACITY : game.refill_queue_count;
         game.current_tile = game.refill_queue[top];
         game.refill_queue_count = static_cast<uint8_t>(top - 1);
     }

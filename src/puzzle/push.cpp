@@ -61,8 +61,7 @@ static int shift_line() {
         for (int k = 6; k >= 2; --k) b[cell_index(c, k)] = b[cell_index(c, k - 1)];
         b[cell_index(c, 1)] = t;
         return out;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 

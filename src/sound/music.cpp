@@ -67,8 +67,7 @@ uint16_t header_word(uint16_t offset) {
 
 bool signature_at(uint16_t segment) {
     for (uint16_t i = 0; i < sizeof FM_SIGNATURE - 1; ++i) {
-        if (dos_peek(segment, static_cast<uint16_t>(FM_SIGNATURE_OFFSET + i)) !=
-            static_cast<uint8_t>(FM_SIGNATURE[i]))
+        if (dos_peek(segment, static_cast<uint16_t>(FM_SIGNATURE_OFFSET + i)) != static_cast<uint8_t>(FM_SIGNATURE[i]))
             return false;
     }
     return true;

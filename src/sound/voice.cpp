@@ -39,9 +39,8 @@ DriverRegs voice_call(uint16_t function, DriverRegs regs = {}) {
 
 // The driver writes the status word at any moment: read it anew each time.
 uint16_t voice_status_now() {
-    voice.voice_status = static_cast<uint16_t>(
-        dos_peek(SOUND_DATA_SEGMENT, VOICE_STATUS_OFFSET) |
-        (dos_peek(SOUND_DATA_SEGMENT, VOICE_STATUS_OFFSET + 1) << 8));
+    voice.voice_status = static_cast<uint16_t>(dos_peek(SOUND_DATA_SEGMENT, VOICE_STATUS_OFFSET) |
+                                               (dos_peek(SOUND_DATA_SEGMENT, VOICE_STATUS_OFFSET + 1) << 8));
     return voice.voice_status;
 }
 
@@ -138,8 +137,8 @@ int effect_read_file(const char* name) {
     // Only the start of the file's signature is checked.
     if (got < 2 || buffer[0] != 'C' || buffer[1] != 'r') return EFFECT_NOT_VOICE_FILE;
     voice.effect_loaded = 1;
-    voice.effect_data_offset = static_cast<uint16_t>(
-        buffer[EFFECT_DATA_OFFSET_FIELD] | (buffer[EFFECT_DATA_OFFSET_FIELD + 1] << 8));
+    voice.effect_data_offset =
+        static_cast<uint16_t>(buffer[EFFECT_DATA_OFFSET_FIELD] | (buffer[EFFECT_DATA_OFFSET_FIELD + 1] << 8));
     return 0;
 }
 
@@ -159,8 +158,7 @@ void play_effect(int n, bool wait) {
     if (voice.effect_loaded != 1) return;
     voice_play();
     if (!wait) return;
-    while (voice_status_now() != 0) {
-    }
+    while (voice_status_now() != 0) {}
 }
 
 void voice_free_buffer() {

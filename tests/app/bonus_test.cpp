@@ -98,9 +98,7 @@ bool has_equal_neighbour(const Board& b, int r, bool inner_only) {
         if (e == 0) continue;
         const int n[4][2] = {{c - 1, r}, {c, r - 1}, {c + 1, r}, {c, r + 1}};
         for (const auto& p : n)
-            if (p[0] >= lo && p[0] <= hi && p[1] >= lo && p[1] <= hi &&
-                b[cell_index(p[0], p[1])] == e)
-                return true;
+            if (p[0] >= lo && p[0] <= hi && p[1] >= lo && p[1] <= hi && b[cell_index(p[0], p[1])] == e) return true;
     }
     return false;
 }
@@ -118,9 +116,9 @@ TEST_F(BonusTest, CountdownFallsByOneForEveryNewClockSecondSeen) {
         int16_t expected;
     };
     const Step steps[] = {
-        {0, 61},     {999, 61},  {1, 60},  // the second changes at 1000 ms
-        {5000, 59},                        // five seconds passed, one seen
-        {60000, 58},                       // same second, next minute
+        {0, 61},     {999, 61}, {1, 60},  // the second changes at 1000 ms
+        {5000, 59},                       // five seconds passed, one seen
+        {60000, 58},                      // same second, next minute
         {0, 58},
     };
     countdown_start(EASY_BONUS_SECONDS);
@@ -237,18 +235,15 @@ TEST_F(BonusTest, ButtonStrip) {
         Kind kind;
     };
     const Click clicks[] = {
-        {231, 186, 1, ENDS},         {286, 199, 1, ENDS},     {250, 190, 2, ENDS},
-        {50, 50, 3, ENDS},           {190, 186, 1, SOUND},    {230, 199, 1, SOUND},
-        {287, 186, 1, QUIT_DECLINED}, {318, 199, 1, QUIT_DECLINED},
-        {319, 190, 1, NOTHING},      {189, 190, 1, NOTHING},  {250, 185, 1, NOTHING},
-        {50, 50, 7, NOTHING},
+        {231, 186, 1, ENDS},    {286, 199, 1, ENDS},    {250, 190, 2, ENDS},          {50, 50, 3, ENDS},
+        {190, 186, 1, SOUND},   {230, 199, 1, SOUND},   {287, 186, 1, QUIT_DECLINED}, {318, 199, 1, QUIT_DECLINED},
+        {319, 190, 1, NOTHING}, {189, 190, 1, NOTHING}, {250, 185, 1, NOTHING},       {50, 50, 7, NOTHING},
     };
     for (const Click& c : clicks) {
-        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " mask " +
-                     std::to_string(c.mask));
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " mask " + std::to_string(c.mask));
         SetUp();
-        std::string script = "wait 100\nclick " + std::to_string(c.x) + " " +
-                             std::to_string(c.y) + " " + std::to_string(c.mask) + "\n";
+        std::string script =
+            "wait 100\nclick " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.mask) + "\n";
         if (c.kind == SOUND) script += "click 100 100\n";          // OK of the notice
         if (c.kind == QUIT_DECLINED) script += "click 200 100\n";  // no
         if (c.kind != ENDS) script += END;
@@ -273,8 +268,7 @@ TEST_F(BonusTest, ABoxOpenStopsTheCountdown) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const std::string script =
-            std::string("wait 3000\n") + c.open + "wait 20000\n" + c.close + END + FOREVER;
+        const std::string script = std::string("wait 3000\n") + c.open + "wait 20000\n" + c.close + END + FOREVER;
         run(false, 9, script);
         // About 3 s in the game, at most one more second lost to the box.
         EXPECT_GE(game.countdown, 61 - 3 - 2);
@@ -285,8 +279,7 @@ TEST_F(BonusTest, ABoxOpenStopsTheCountdown) {
 TEST_F(BonusTest, AHeldButtonDelaysTheEndUntilItIsReleased) {
     // The press lands inside the board, where it is no push; the button
     // stays down far past the countdown's end.
-    const uint64_t ms =
-        run(true, 3, "move 100 100\nwait 2000\ndown\nwait 70000\nup\n" + std::string(FOREVER));
+    const uint64_t ms = run(true, 3, "move 100 100\nwait 2000\ndown\nwait 70000\nup\n" + std::string(FOREVER));
     EXPECT_EQ(game.countdown, 0);
     EXPECT_GE(ms, 1800u + 2000 + 70000);
     EXPECT_LE(ms, 1800u + 2000 + 2500 + 70000);

@@ -65,8 +65,8 @@ Bytes file_image(int seed) {
 }
 
 int32_t score_in(const Bytes& b, int k) {
-    return static_cast<int32_t>(uint32_t(b[k * 4]) | uint32_t(b[k * 4 + 1]) << 8 |
-                                uint32_t(b[k * 4 + 2]) << 16 | uint32_t(b[k * 4 + 3]) << 24);
+    return static_cast<int32_t>(uint32_t(b[k * 4]) | uint32_t(b[k * 4 + 1]) << 8 | uint32_t(b[k * 4 + 2]) << 16 |
+                                uint32_t(b[k * 4 + 3]) << 24);
 }
 
 void put_score(Bytes& b, int k, int32_t v) {
@@ -129,8 +129,7 @@ TEST_F(HighScoreTest, SortIsStableAscendingOverTheTenEntries) {
 
         for (int k = 0; k < 10; ++k) {
             EXPECT_EQ(highscores.scores[k], expected[k].score) << "entry " << k;
-            EXPECT_EQ(0, std::memcmp(highscores.names[k], expected[k].name, HIGHSCORE_NAME_SIZE))
-                << "entry " << k;
+            EXPECT_EQ(0, std::memcmp(highscores.names[k], expected[k].name, HIGHSCORE_NAME_SIZE)) << "entry " << k;
         }
         EXPECT_EQ(highscores.scores[10], -5);
         EXPECT_STREQ(highscores.names[10], "TEN");
@@ -148,9 +147,8 @@ TEST_F(HighScoreTest, LoadTakesAsManyBytesAsTheFileHoldsUpTo209) {
         const char* name;
         int length;  // -1: no file
     };
-    const LoadCase cases[] = {{"no file", -1},       {"empty file", 0},   {"short: 10 bytes", 10},
-                              {"scores only", 44},   {"into a name", 50}, {"exact", 209},
-                              {"long: 300 bytes", 300}};
+    const LoadCase cases[] = {{"no file", -1},     {"empty file", 0}, {"short: 10 bytes", 10}, {"scores only", 44},
+                              {"into a name", 50}, {"exact", 209},    {"long: 300 bytes", 300}};
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dir_ / "QUENDA.DAT");
@@ -326,8 +324,7 @@ TEST_F(HighScoreTest, AScoreIsEnteredOnlyOnce) {
     highscore_screen();
     const std::string trace = headless_trace();
     size_t writes = 0;
-    for (size_t p = trace.find("write QUENDA.DAT"); p != std::string::npos;
-         p = trace.find("write QUENDA.DAT", p + 1))
+    for (size_t p = trace.find("write QUENDA.DAT"); p != std::string::npos; p = trace.find("write QUENDA.DAT", p + 1))
         ++writes;
     EXPECT_EQ(writes, 1u);
     EXPECT_EQ(shown_score, 99999);
@@ -346,8 +343,7 @@ TEST_F(HighScoreTest, ClearingLetsTheScoreEnterTheFreshTable) {
     write("QUENDA.DAT", f);
     highscore_load();
     game.score = 1000;
-    ASSERT_TRUE(headless_set_script(
-        (std::string("click 100 180\nclick 100 100\ntype al\nkey 13\n") + LEAVE).c_str()));
+    ASSERT_TRUE(headless_set_script((std::string("click 100 180\nclick 100 100\ntype al\nkey 13\n") + LEAVE).c_str()));
 
     highscore_screen();
 
@@ -368,8 +364,7 @@ TEST_F(HighScoreTest, AfterAnEntryClearingBringsTheSameScoreBack) {
     highscore_load();
     game.score = 99999;
     ASSERT_TRUE(headless_set_script(
-        (std::string("type ann\nkey 13\nclick 100 180\nclick 100 100\ntype bob\nkey 13\n") + LEAVE)
-            .c_str()));
+        (std::string("type ann\nkey 13\nclick 100 180\nclick 100 100\ntype bob\nkey 13\n") + LEAVE).c_str()));
     highscore_screen();
     const Bytes b = read("QUENDA.DAT");
     for (int k = 1; k < 9; ++k) {
@@ -404,8 +399,8 @@ TEST_F(HighScoreTest, ButtonZones) {
         Outcome outcome;
     };
     const Zone zones[] = {
-        {52, 169, CLEAR},   {155, 189, CLEAR},   {51, 180, IGNORED}, {156, 180, IGNORED},
-        {160, 180, IGNORED}, {161, 169, LEAVES}, {263, 189, LEAVES}, {264, 180, IGNORED},
+        {52, 169, CLEAR},    {155, 189, CLEAR},   {51, 180, IGNORED}, {156, 180, IGNORED},
+        {160, 180, IGNORED}, {161, 169, LEAVES},  {263, 189, LEAVES}, {264, 180, IGNORED},
         {100, 168, IGNORED}, {100, 190, IGNORED}, {200, 170, LEAVES},
     };
     for (const Zone& z : zones) {
@@ -451,11 +446,11 @@ TEST_F(HighScoreTest, RowsPositionsAndColours) {
         SCOPED_TRACE("rank " + std::to_string(rank));
         const int y = ys[rank - 1];
         const uint8_t c = rank == 1 ? 40 : 0;
-        EXPECT_EQ(at(54, y), 15);      // rank digit, right edge 60
+        EXPECT_EQ(at(54, y), 15);  // rank digit, right edge 60
         EXPECT_EQ(at(54, y - 1), 7);
-        EXPECT_EQ(at(178, y), c);      // last score digit, right edge 180
+        EXPECT_EQ(at(178, y), c);  // last score digit, right edge 180
         EXPECT_EQ(at(179, y), 7);
-        EXPECT_EQ(at(200, y), c);      // name
+        EXPECT_EQ(at(200, y), c);  // name
         EXPECT_EQ(at(200, y - 1), 7);
     }
     // The unterminated name shows 14 letters and stops there.
@@ -537,8 +532,7 @@ TEST_F(HighScoreTest, HostileFilesLoadShowSortAndSaveWithinTheTable) {
         for (int k = 0; k < 10; ++k)
             before.emplace_back(highscores.scores[k], std::string(highscores.names[k], HIGHSCORE_NAME_SIZE));
         highscore_sort();
-        std::stable_sort(before.begin(), before.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(before.begin(), before.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int k = 0; k < 10; ++k) {
             EXPECT_EQ(highscores.scores[k], before[k].first) << k;
             EXPECT_EQ(std::string(highscores.names[k], HIGHSCORE_NAME_SIZE), before[k].second) << k;
@@ -548,8 +542,7 @@ TEST_F(HighScoreTest, HostileFilesLoadShowSortAndSaveWithinTheTable) {
         const Bytes sorted = read("QUENDA.DAT");
         ASSERT_EQ(sorted.size(), size_t(HIGHSCORE_FILE_SIZE));
         EXPECT_TRUE(std::equal(sorted.begin() + 40, sorted.begin() + 44, expected.begin() + 40));
-        EXPECT_TRUE(std::equal(sorted.begin() + NAMES_AT + 150, sorted.end(),
-                               expected.begin() + NAMES_AT + 150));
+        EXPECT_TRUE(std::equal(sorted.begin() + NAMES_AT + 150, sorted.end(), expected.begin() + NAMES_AT + 150));
     }
 }
 

@@ -21,19 +21,17 @@ constexpr int LAST_CLICK_PENDING = 2;
 
 using Code = std::array<uint8_t, CODE_LENGTH>;
 
-void set_code(int index, const Code& code) {
-    std::memcpy(game.level_set[index].code, code.data(), CODE_LENGTH);
-}
+void set_code(int index, const Code& code) { std::memcpy(game.level_set[index].code, code.data(), CODE_LENGTH); }
 
 // Codes of the test set; only code[0] decides whether a record can match.
 void make_set() {
-    set_code(3, {2, 3, 0, 0, 0});     // a partial code
+    set_code(3, {2, 3, 0, 0, 0});  // a partial code
     set_code(5, {1, 2, 3, 4, 5});
-    set_code(9, {1, 2, 3, 4, 5});     // the same code again
-    set_code(7, {0, 2, 3, 4, 5});     // no pass code
+    set_code(9, {1, 2, 3, 4, 5});  // the same code again
+    set_code(7, {0, 2, 3, 4, 5});  // no pass code
     set_code(20, {4, 0, 0, 0, 0});
     set_code(149, {5, 5, 5, 5, 5});
-    set_code(60, {2, 3, 4, 5, 9});    // a symbol no click can enter
+    set_code(60, {2, 3, 4, 5, 9});  // a symbol no click can enter
 }
 
 class PassCodeTest : public ::testing::Test {
@@ -60,16 +58,12 @@ TEST_F(PassCodeTest, SearchTakesTheFirstCodedLevelWithEqualBytes) {
         {{2, 3, 4, 0, 0}, 0},  // longer than the stored partial code
         {{2, 0, 0, 0, 0}, 0},  // shorter than it
         {{0, 2, 3, 4, 5}, 0},  // equal to a record without a pass code
-        {{4, 0, 0, 0, 0}, 20},
-        {{5, 5, 5, 5, 5}, 149},
-        {{2, 3, 4, 5, 9}, 60},
-        {{5, 4, 3, 2, 1}, 0},
+        {{4, 0, 0, 0, 0}, 20}, {{5, 5, 5, 5, 5}, 149}, {{2, 3, 4, 5, 9}, 60}, {{5, 4, 3, 2, 1}, 0},
     };
     for (const Case& c : cases) {
         std::memcpy(game.entered_code, c.entered.data(), CODE_LENGTH);
         EXPECT_EQ(find_level_by_code(), c.level)
-            << int(c.entered[0]) << int(c.entered[1]) << int(c.entered[2]) << int(c.entered[3])
-            << int(c.entered[4]);
+            << int(c.entered[0]) << int(c.entered[1]) << int(c.entered[2]) << int(c.entered[3]) << int(c.entered[4]);
     }
 }
 
@@ -87,7 +81,7 @@ struct ScreenCase {
     std::vector<Click> clicks;  // OK is added at the end
     Code code;                  // entered_code afterwards
     unsigned level;
-    int frames;                 // screens drawn (first one included)
+    int frames;  // screens drawn (first one included)
 };
 
 TEST_F(PassCodeTest, ClicksFillClearAndConfirmTheCode) {
@@ -97,15 +91,18 @@ TEST_F(PassCodeTest, ClicksFillClearAndConfirmTheCode) {
         {"partial code", {symbol(2), symbol(3)}, {2, 3, 0, 0, 0}, 3, 3},
         {"unknown code", {symbol(2), symbol(3), symbol(4)}, {2, 3, 4, 0, 0}, 0, 4},
         {"sixth symbol redraws, changes nothing",
-         {symbol(5), symbol(5), symbol(5), symbol(5), symbol(5), symbol(1)}, {5, 5, 5, 5, 5}, 149, 7},
+         {symbol(5), symbol(5), symbol(5), symbol(5), symbol(5), symbol(1)},
+         {5, 5, 5, 5, 5},
+         149,
+         7},
         {"clear then enter", {symbol(1), symbol(2), CLEAR, symbol(4)}, {4, 0, 0, 0, 0}, 20, 5},
         {"strip bounds", {{63, 64}, {64, 0}, {319, 64}, {128, 30}, {255, 10}}, {1, 2, 5, 3, 4}, 0, 6},
-        {"clear button bounds", {symbol(4), {52, 169}, symbol(4), {155, 189}, symbol(4)}, {4, 0, 0, 0, 0},
-         20, 6},
+        {"clear button bounds", {symbol(4), {52, 169}, symbol(4), {155, 189}, symbol(4)}, {4, 0, 0, 0, 0}, 20, 6},
         {"no zone: no redraw",
-         {{100, 65}, {100, 168}, {156, 169}, {160, 189}, {200, 190}, {51, 180}, {264, 180},
-          {319, 199}, {0, 100}},
-         {0, 0, 0, 0, 0}, 0, 1},
+         {{100, 65}, {100, 168}, {156, 169}, {160, 189}, {200, 190}, {51, 180}, {264, 180}, {319, 199}, {0, 100}},
+         {0, 0, 0, 0, 0},
+         0,
+         1},
     };
     for (const ScreenCase& c : cases) {
         SetUp();
@@ -137,9 +134,9 @@ TEST_F(PassCodeTest, OkButtonBoundsConfirm) {
 
 TEST_F(PassCodeTest, LeavingFadesClearsTheScreenAndRestoresThePalette) {
     std::memset(palette, 0, sizeof palette);
-    palette[3 * 4] = 3;        // brightest component 3: three fade steps
+    palette[3 * 4] = 3;  // brightest component 3: three fade steps
     palette[3 * 200 + 2] = 2;
-    palette[3 * 255] = 63;     // entry 255 is never loaded
+    palette[3 * 255] = 63;                          // entry 255 is never loaded
     std::memset(buffer_pixels(3), 9, SCREEN_SIZE);  // the picture file is missing
     ASSERT_TRUE(headless_set_script("click 200 180\n"));
     mouse_reset();

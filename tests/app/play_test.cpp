@@ -64,8 +64,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void run(const std::string& script) {
-        ASSERT_TRUE(headless_set_script(script.c_str())) << headless_script_error_line() << ": "
-                                                         << headless_script_error();
+        ASSERT_TRUE(headless_set_script(script.c_str()))
+            << headless_script_error_line() << ": " << headless_script_error();
         play_game();
         EXPECT_EQ(headless_script_remaining(), LAST_CLICK_PENDING);
     }
@@ -116,9 +116,9 @@ TEST_F(PlayTest, TaskScreenShowsGoalFieldAndMoveRange) {
         r.goal_field[cell_index(1, 1)] = 1;
         r.goal_field[cell_index(6, 6)] = 71;
         r.goal_field[cell_index(4, 2)] = 30;
-        r.goal_field[cell_index(0, 0)] = 50;    // border: never shown
-        r.goal_field[cell_index(2, 3)] = 200;   // below the sheet: draws nothing
-        game.board[cell_index(5, 5)] = 44;      // the board itself is not shown
+        r.goal_field[cell_index(0, 0)] = 50;   // border: never shown
+        r.goal_field[cell_index(2, 3)] = 200;  // below the sheet: draws nothing
+        game.board[cell_index(5, 5)] = 44;     // the board itself is not shown
         game.task_typed = c.typed;
         ASSERT_TRUE(headless_set_script("click 1 1\n"));
         uint64_t start = headless_now_ms();
@@ -139,8 +139,8 @@ TEST_F(PlayTest, TaskScreenShowsGoalFieldAndMoveRange) {
         EXPECT_EQ(at(66 + 31, 24), TASK_BACKGROUND) << c.line;
         EXPECT_EQ(at(226, 154), tile_colour(71)) << c.line;
         EXPECT_EQ(at(162, 50), tile_colour(30)) << c.line;
-        EXPECT_EQ(at(98, 76), TASK_BACKGROUND) << c.line;   // tile 200
-        EXPECT_EQ(at(194, 128), TASK_BACKGROUND) << c.line; // board cell (5, 5) position
+        EXPECT_EQ(at(98, 76), TASK_BACKGROUND) << c.line;    // tile 200
+        EXPECT_EQ(at(194, 128), TASK_BACKGROUND) << c.line;  // board cell (5, 5) position
         EXPECT_EQ(at(40, 0), TASK_BACKGROUND) << c.line;
         // Buffer 4 holds the picture without the line; the display has both.
         for (int y = 183; y < 191; ++y)
@@ -173,8 +173,8 @@ void make_solved_level(int index, uint8_t limit) {
     r.start_field[cell_index(2, 2)] = r.goal_field[cell_index(2, 2)] = 5;
 }
 
-const char* const TASK = "click 1 1\n";          // closes a task screen
-const char* const COUNTERS = "click 1 1\n";      // closes the result screen
+const char* const TASK = "click 1 1\n";      // closes a task screen
+const char* const COUNTERS = "click 1 1\n";  // closes the result screen
 const char* const PUSH_LEFT_ROW3 = "click 4 70\n";
 const char* const PUSH_RIGHT_ROW3 = "click 205 70\n";
 const char* const YES = "click 100 100\n";
@@ -203,26 +203,35 @@ TEST_F(PlayTest, ButtonsAndConfirmationsKeepOrRestartTheLevel) {
         const char* name;
         std::vector<const char*> play;  // between the task screen and the solution
         int16_t moves;
-        int task_screens;               // the opening one included
+        int task_screens;  // the opening one included
         int confirm_boxes;
     };
     const std::vector<Case> cases = {
         {"solve at once", {PUSH_LEFT_ROW3}, 1, 1, 0},
         {"declined restart keeps the board",
-         {PUSH_RIGHT_ROW3, "click 150 190\n", NO, PUSH_LEFT_ROW3, PUSH_LEFT_ROW3}, 3, 1, 1},
+         {PUSH_RIGHT_ROW3, "click 150 190\n", NO, PUSH_LEFT_ROW3, PUSH_LEFT_ROW3},
+         3,
+         1,
+         1},
         {"confirmed restart starts over without the task screen",
-         {PUSH_RIGHT_ROW3, PUSH_RIGHT_ROW3, "click 132 186\n", YES, PUSH_LEFT_ROW3}, 1, 1, 1},
+         {PUSH_RIGHT_ROW3, PUSH_RIGHT_ROW3, "click 132 186\n", YES, PUSH_LEFT_ROW3},
+         1,
+         1,
+         1},
         {"restart button right bound", {"click 188 199\n", YES, PUSH_LEFT_ROW3}, 1, 1, 1},
         {"declined new game and quit",
-         {PUSH_RIGHT_ROW3, "click 231 199\n", NO, "click 318 186\n", NO, "click 286 190\n", NO,
-          "click 287 190\n", NO, PUSH_LEFT_ROW3, PUSH_LEFT_ROW3},
-         3, 1, 4},
-        {"task view again",
-         {"click 89 186\n", TASK, "click 131 199\n", TASK, PUSH_LEFT_ROW3}, 1, 3, 0},
+         {PUSH_RIGHT_ROW3, "click 231 199\n", NO, "click 318 186\n", NO, "click 286 190\n", NO, "click 287 190\n", NO,
+          PUSH_LEFT_ROW3, PUSH_LEFT_ROW3},
+         3,
+         1,
+         4},
+        {"task view again", {"click 89 186\n", TASK, "click 131 199\n", TASK, PUSH_LEFT_ROW3}, 1, 3, 0},
         {"no button, no zone",
          {"click 88 190\n", "click 100 185\n", "click 319 190\n", "click 319 199\n", "click 200 100\n",
           "click 100 164\n", "click 100 100\n", "click 211 70\n", PUSH_LEFT_ROW3},
-         1, 1, 0},
+         1,
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -258,8 +267,8 @@ TEST_F(PlayTest, TaskViewsTypeTheLineSlowlyAgainAfterARestart) {
         make_one_push_level(0, 5);
         std::vector<const char*> script = {TASK};
         script.insert(script.end(), c.before.begin(), c.before.end());
-        script.insert(script.end(), {"click 100 190\n", TASK, "click 100 190\n", TASK, PUSH_LEFT_ROW3,
-                                     COUNTERS, NAME_AND_LEAVE});
+        script.insert(script.end(),
+                      {"click 100 190\n", TASK, "click 100 190\n", TASK, PUSH_LEFT_ROW3, COUNTERS, NAME_AND_LEAVE});
         run(join(script));
         // The gap between the last two task screens is the first one's line.
         std::vector<long> opens;
@@ -285,7 +294,7 @@ TEST_F(PlayTest, ConfirmedNewGameLeavesThroughTheHighScoreScreen) {
         run(join({TASK, PUSH_RIGHT_ROW3, button, YES, LEAVE}));
         EXPECT_EQ(game.moves, 1) << button;
         EXPECT_EQ(game.level, 0) << button;
-        EXPECT_EQ(game.current_tile, 1) << button;  // the board stays as the player left it
+        EXPECT_EQ(game.current_tile, 1) << button;            // the board stays as the player left it
         EXPECT_EQ(trace_count("ZARORI12.PIC"), 1) << button;  // the high-score screen
     }
 }
@@ -336,8 +345,8 @@ TEST_F(PlayTest, LevelsFollowInOrderAndScoreByTheirNumber) {
     make_solved_level(2, 2);
     game.last_level = 2;
     const char* bonus_end = "click 250 190\n";  // the easy bonus game's end button
-    run(join({TASK, COUNTERS, TASK /* pass code */, bonus_end, TASK, COUNTERS, TASK, bonus_end, TASK,
-              COUNTERS, NAME_AND_LEAVE}));
+    run(join({TASK, COUNTERS, TASK /* pass code */, bonus_end, TASK, COUNTERS, TASK, bonus_end, TASK, COUNTERS,
+              NAME_AND_LEAVE}));
     const int32_t expected = (5 * 50 + 15) + (10 * 50 * 2 + 30) + (3 * 50 * 3 + 45);
     EXPECT_EQ(game.best_score, expected);
     EXPECT_EQ(game.level, 0);
@@ -446,7 +455,8 @@ TEST_F(RandomLevelFiles, StayInsideTheirBuffersAndKeepThePushRules) {
 
         for (int n = 0; n < 24; ++n) {
             if (n % 2 == 0) {
-                push_zone_from_click(static_cast<int16_t>(below(SCREEN_WIDTH)), static_cast<int16_t>(below(SCREEN_HEIGHT)));
+                push_zone_from_click(static_cast<int16_t>(below(SCREEN_WIDTH)),
+                                     static_cast<int16_t>(below(SCREEN_HEIGHT)));
                 const bool rows = game.push_side == PUSH_RIGHT || game.push_side == PUSH_LEFT;
                 const bool cols = game.push_side == PUSH_TOP || game.push_side == PUSH_BOTTOM;
                 if (rows) {
@@ -481,8 +491,8 @@ TEST_F(RandomLevelFiles, StayInsideTheirBuffersAndKeepThePushRules) {
             EXPECT_EQ(line_and_hand(side, line), tiles_before) << what << " push " << n;
             for (int i = 0; i < BOARD_SIZE; ++i) {
                 const int col = i / 8, row = i % 8;
-                const bool on_line = rows ? (row == line && col >= 1 && col <= 6)
-                                          : (col == line && row >= 1 && row <= 6);
+                const bool on_line =
+                    rows ? (row == line && col >= 1 && col <= 6) : (col == line && row >= 1 && row <= 6);
                 if (!on_line) {
                     ASSERT_EQ(game.board[i], before[i]) << what << " cell " << i;
                 }

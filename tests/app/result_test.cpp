@@ -64,17 +64,17 @@ TEST_F(ResultTest, ScoreCountsSavedPushesAndTheLevelNumber) {
         int32_t before, after;
     };
     const std::vector<Case> cases = {
-        {0, 7, 3, 0, 0, 265},          // 5 x 50 x 1 + 15
-        {0, 7, 7, 0, 0, 65},           // at the limit: 50 + 15
-        {0, 7, 8, 0, 0, 15},           // one over: no remaining-moves points
-        {0, 7, 22, 0, 0, 15},          // fifteen over: still the full level points
-        {0, 7, 23, 1, 0, 5},           // sixteen over: the poor-result points
+        {0, 7, 3, 0, 0, 265},  // 5 x 50 x 1 + 15
+        {0, 7, 7, 0, 0, 65},   // at the limit: 50 + 15
+        {0, 7, 8, 0, 0, 15},   // one over: no remaining-moves points
+        {0, 7, 22, 0, 0, 15},  // fifteen over: still the full level points
+        {0, 7, 23, 1, 0, 5},   // sixteen over: the poor-result points
         {4, 10, 0, 0, 1000, 1000 + 2750 + 75},
         {4, 10, 30, 1, 1000, 1025},
         {149, 20, 12, 0, 0, 67500 + 2250},  // 9 x 50 x 150 passes 16 bits
         {149, 255, 0, 0, 0, 1920000 + 2250},
         {149, 20, 21, 0, 7, 7 + 2250},
-        {0, 0, 0, 0, 0, 65},           // a limit of 0 solved at once
+        {0, 0, 0, 0, 0, 65},  // a limit of 0 solved at once
         // A push count that ran past 32767 is negative, so within the limit.
         {0, 7, -32768, 0, 0, (7 + 32768 + 1) * 50 + 15},
         // The score is 32 bits and wraps like them.
@@ -87,8 +87,7 @@ TEST_F(ResultTest, ScoreCountsSavedPushesAndTheLevelNumber) {
         game.bonus_none = c.none;
         game.score = c.before;
         score_level();
-        EXPECT_EQ(game.score, c.after) << "level " << int(c.level) << " limit " << int(c.limit)
-                                       << " moves " << c.moves;
+        EXPECT_EQ(game.score, c.after) << "level " << int(c.level) << " limit " << int(c.limit) << " moves " << c.moves;
         EXPECT_EQ(game.moves, c.moves);
     }
 }
@@ -122,10 +121,10 @@ TEST_F(ResultTest, ResultClassSetsFlagsAndShowsItsPiece) {
         std::string what = "limit " + std::to_string(c.limit) + " moves " + std::to_string(c.moves);
         EXPECT_EQ(game.bonus_hard, c.hard) << what;
         EXPECT_EQ(game.bonus_none, c.none) << what;
-        EXPECT_EQ(drawn(40, 100), COL_A) << what;    // piece A alone
+        EXPECT_EQ(drawn(40, 100), COL_A) << what;  // piece A alone
         EXPECT_EQ(drawn(175, 165), COL_A) << what;
         EXPECT_EQ(drawn(39, 100), SCREEN_BEFORE) << what;
-        EXPECT_EQ(drawn(110, 23), COL_B) << what;    // B over A
+        EXPECT_EQ(drawn(110, 23), COL_B) << what;  // B over A
         EXPECT_EQ(drawn(315, 83), COL_B) << what;
         EXPECT_EQ(drawn(185, 27), c.at_185_27) << what;
         EXPECT_EQ(drawn(190, 37), c.at_190_37) << what;
@@ -165,8 +164,7 @@ TEST_F(ResultTest, RevealComposesTheCodeStripAndTypesTheLevelNumber) {
     EXPECT_EQ(drawn(100, 65), SCREEN_BEFORE);
     // The strip was composed in buffer 3 itself.
     EXPECT_EQ(strip[76 * SCREEN_WIDTH + 0], 13);
-    signature_font::expect_line(vga_page(vga_draw_page()), "Pass-Code LEVEL Nr. 3", -1, 54, 0,
-                                "pass-code line");
+    signature_font::expect_line(vga_page(vga_draw_page()), "Pass-Code LEVEL Nr. 3", -1, 54, 0, "pass-code line");
 }
 
 TEST_F(ResultTest, HostileCodeSymbolsStayInsideTheBuffer) {
@@ -200,8 +198,7 @@ TEST_F(ResultTest, FarOverTheLimitEndsInTheNoBonusNotice) {
     EXPECT_EQ(game.bonus_none, 1);
     EXPECT_EQ(game.task_shown, 0);
     EXPECT_EQ(game.thumbnail_shown, 0);
-    signature_font::expect_line(vga_page(vga_draw_page()), "Kein BONUSGAME sorry", -1, 95, 36,
-                                "no-bonus notice");
+    signature_font::expect_line(vga_page(vga_draw_page()), "Kein BONUSGAME sorry", -1, 95, 36, "no-bonus notice");
     EXPECT_EQ(drawn(0, 0), 0);  // the rest of the screen cleared
     EXPECT_EQ(drawn(319, 199), 0);
 }

@@ -28,8 +28,14 @@ TEST_F(TitleTest, BestScoreKeepsTheHighest) {
     struct Case {
         int32_t score, best, expected;
     } cases[] = {
-        {10, 5, 10}, {5, 10, 10}, {7, 7, 7}, {-3, -8, -3}, {-8, -3, -3}, {0, -1, 0},
-        {INT32_MAX, INT32_MIN, INT32_MAX}, {INT32_MIN, 0, 0},
+        {10, 5, 10},
+        {5, 10, 10},
+        {7, 7, 7},
+        {-3, -8, -3},
+        {-8, -3, -3},
+        {0, -1, 0},
+        {INT32_MAX, INT32_MIN, INT32_MAX},
+        {INT32_MIN, 0, 0},
     };
     for (const Case& c : cases) {
         game.score = c.score;
@@ -44,8 +50,15 @@ TEST_F(TitleTest, StartUpRunsInItsOrder) {
     write_file("SCT.DAT", Bytes{0, 0, 0, 'C', 'T', 0, 0, 0});
     start_up();
     const std::vector<std::string> expected = {
-        "open SCT.DAT", "voice 0", "voice 3", "voice 5", "missing ZARORI1.PIC", "missing ZARORI0.PAL",
-        "missing Z88.FNT", "missing VIDUVI.LEV", "mode 19",
+        "open SCT.DAT",
+        "voice 0",
+        "voice 3",
+        "voice 5",
+        "missing ZARORI1.PIC",
+        "missing ZARORI0.PAL",
+        "missing Z88.FNT",
+        "missing VIDUVI.LEV",
+        "mode 19",
     };
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(vga_mode(), VGA_MODE_GRAPHICS);
@@ -170,8 +183,7 @@ TEST_F(TitleDeathTest, ShutdownReleasesTheSoundAndSaysFarewell) {
         std::vector<std::string> got;
         for (std::string line; std::getline(trace, line);) got.push_back(line.substr(line.find(' ') + 1));
         ASSERT_GE(got.size(), c.tail.size()) << c.name;
-        EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(c.tail.size()), got.end()), c.tail)
-            << c.name;
+        EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(c.tail.size()), got.end()), c.tail) << c.name;
         EXPECT_EQ(std::count(got.begin(), got.end(), "voice 9"), c.driver_loaded ? 1 : 0) << c.name;
         std::ifstream console(console_file);
         std::string first;

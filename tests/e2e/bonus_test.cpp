@@ -82,8 +82,7 @@ std::string into_bonus(bool hard) {
 // From the next level's task screen: level 1 is solved at once and ends
 // the game; the name goes into the table; then quit from the title.
 std::string after_bonus(const std::string& name) {
-    return ANY + "shot result1\n" + ANY + "type " + name + "\nkey 13\n" + OK + "click 250 165\n" + OK +
-           ANY;
+    return ANY + "shot result1\n" + ANY + "type " + name + "\nkey 13\n" + OK + "click 250 165\n" + OK + ANY;
 }
 
 // Digits of value right-aligned to x 294 at y, and no digit left of them.
@@ -189,26 +188,26 @@ int model_push(Board& b, const Push& p, int hand) {
     int out = 0;
     const int n = p.line;
     switch (p.side) {
-        case 1:
-            out = b[cell(1, n)];
-            for (int k = 1; k <= 5; ++k) b[cell(k, n)] = b[cell(k + 1, n)];
-            b[cell(6, n)] = hand;
-            break;
-        case 3:
-            out = b[cell(6, n)];
-            for (int k = 6; k >= 2; --k) b[cell(k, n)] = b[cell(k - 1, n)];
-            b[cell(1, n)] = hand;
-            break;
-        case 2:
-            out = b[cell(n, 1)];
-            for (int k = 1; k <= 5; ++k) b[cell(n, k)] = b[cell(n, k + 1)];
-            b[cell(n, 6)] = hand;
-            break;
-        case 4:
-            out = b[cell(n, 6)];
-            for (int k = 6; k >= 2; --k) b[cell(n, k)] = b[cell(n, k - 1)];
-            b[cell(n, 1)] = hand;
-            break;
+    case 1:
+        out = b[cell(1, n)];
+        for (int k = 1; k <= 5; ++k) b[cell(k, n)] = b[cell(k + 1, n)];
+        b[cell(6, n)] = hand;
+        break;
+    case 3:
+        out = b[cell(6, n)];
+        for (int k = 6; k >= 2; --k) b[cell(k, n)] = b[cell(k - 1, n)];
+        b[cell(1, n)] = hand;
+        break;
+    case 2:
+        out = b[cell(n, 1)];
+        for (int k = 1; k <= 5; ++k) b[cell(n, k)] = b[cell(n, k + 1)];
+        b[cell(n, 6)] = hand;
+        break;
+    case 4:
+        out = b[cell(n, 6)];
+        for (int k = 6; k >= 2; --k) b[cell(n, k)] = b[cell(n, k - 1)];
+        b[cell(n, 1)] = hand;
+        break;
     }
     return out;
 }
@@ -286,8 +285,8 @@ TEST_F(BonusE2E, EasyGameMatchesByTheRulesAndTalliesIntoTheScore) {
     RecordProperty("points", match.points);
 
     // Second run, same start: the push, its removals, the tally.
-    std::string s = into_bonus(false) + shot("bonus_start") + chosen.click + shot("matched") + END +
-                    shot("tally_end") + ANY + after_bonus("bon");
+    std::string s = into_bonus(false) + shot("bonus_start") + chosen.click + shot("matched") + END + shot("tally_end") +
+                    ANY + after_bonus("bon");
     e2e::RunResult run = box.run(s, {"--time", time});
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
 
@@ -308,8 +307,8 @@ TEST_F(BonusE2E, EasyGameMatchesByTheRulesAndTalliesIntoTheScore) {
     if (queued > 0) {
         EXPECT_TRUE(is_tile(matched.at(269, 9) - 100)) << "queued tile";
         const std::string count = std::to_string(queued);
-        signature_font::expect_line(matched.data(), count, 299 - 6 * static_cast<int>(count.size()), 35,
-                                    QUEUE_COLOUR, "queue count");
+        signature_font::expect_line(matched.data(), count, 299 - 6 * static_cast<int>(count.size()), 35, QUEUE_COLOUR,
+                                    "queue count");
     } else {
         EXPECT_EQ(matched.at(269, 9), EASY_BG);
     }
@@ -401,8 +400,8 @@ TEST_F(BonusE2E, HardGameDealsTheInnerSquareAndAHeldTile) {
 TEST_F(BonusE2E, QuitFromTheBonusGameLetsTheScoreEnterTheTable) {
     put_data(box, 5);
     // A declined quit first: the game goes on.
-    std::string s = into_bonus(false) + QUIT + "click 200 100\n" + shot("declined") + QUIT + YES +
-                    "type quit\nkey 13\n" + OK + ANY;
+    std::string s =
+        into_bonus(false) + QUIT + "click 200 100\n" + shot("declined") + QUIT + YES + "type quit\nkey 13\n" + OK + ANY;
     e2e::RunResult run = box.run(s);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
     EXPECT_EQ(box.shot("declined").at(0, 0), EASY_BG);

@@ -75,8 +75,8 @@ RunResult Sandbox::run(const std::string& script, const std::vector<std::string>
     for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/shots"))
         std::filesystem::remove(entry.path());
 
-    std::vector<std::string> args = {"--dir", dir_ + "/data", "--script", script_path, "--shots",
-                                     dir_ + "/shots", "--trace", trace_path, "--console", console_path};
+    std::vector<std::string> args = {"--dir",         dir_ + "/data", "--script", script_path, "--shots",
+                                     dir_ + "/shots", "--trace",      trace_path, "--console", console_path};
     args.insert(args.end(), options.begin(), options.end());
 
     RunResult result;
@@ -89,8 +89,7 @@ RunResult Sandbox::run(const std::string& script, const std::vector<std::string>
 
 Picture Sandbox::shot(const std::string& name) const {
     Picture p;
-    p.loaded = png_read_indexed((dir_ + "/shots/" + name + ".png").c_str(), &p.width, &p.height, &p.pixels,
-                                &p.palette);
+    p.loaded = png_read_indexed((dir_ + "/shots/" + name + ".png").c_str(), &p.width, &p.height, &p.pixels, &p.palette);
     return p;
 }
 

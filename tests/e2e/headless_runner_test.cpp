@@ -85,9 +85,9 @@ TEST_F(HeadlessRunner, BadOptionsEndWithStatus1AndAMessage) {
 
 TEST_F(HeadlessRunner, GoodOptionValuesAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fm-vector", "0xBF"},  {"--fm-vector", "128"}, {"--fm-vector=0x80"}, {"--fm-driver", "off"},
-        {"--time", "1999-12-31T23:59:59"}, {"--env", "BLASTER="}, {"--free-memory", "0"},
-        {"--max-ms", "100000"},   {"--dir", dir + "/data"},
+        {"--fm-vector", "0xBF"},           {"--fm-vector", "128"}, {"--fm-vector=0x80"},   {"--fm-driver", "off"},
+        {"--time", "1999-12-31T23:59:59"}, {"--env", "BLASTER="},  {"--free-memory", "0"}, {"--max-ms", "100000"},
+        {"--dir", dir + "/data"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
@@ -165,9 +165,9 @@ TEST_F(HeadlessRunner, ShotHoldsPageMemoryOfFilesFromTheDataDirectory) {
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>((i * 7) % 256);
     put("data/ZARORI9.PIC", picture);
     put("s.txt", "shot title\n");
-    EXPECT_EQ(run({"--dir", file("data"), "--script", file("s.txt"), "--shots", file("shots"), "--trace",
-                   file("trace.txt")}),
-              3);
+    EXPECT_EQ(
+        run({"--dir", file("data"), "--script", file("s.txt"), "--shots", file("shots"), "--trace", file("trace.txt")}),
+        3);
     EXPECT_NE(slurp(file("trace.txt")).find(" open ZARORI9.PIC\n"), std::string::npos);
     int w = 0, h = 0;
     std::vector<uint8_t> pixels, palette;

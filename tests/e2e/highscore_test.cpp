@@ -32,8 +32,7 @@ void put_data(const e2e::Sandbox& box, uint8_t limit) {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i * 7) % 64);
     box.put("ZARORI0.PAL", palette);
     box.put("Z88.FNT", e2e::signature_font_file());
-    for (const char* name : {"ZARORI0.PIC", "ZARORI3.PIC", "ZARORI7.PIC", "ZARORI8.PIC", "ZARORI9.PIC",
-                             "ZARORI13.PIC"})
+    for (const char* name : {"ZARORI0.PIC", "ZARORI3.PIC", "ZARORI7.PIC", "ZARORI8.PIC", "ZARORI9.PIC", "ZARORI13.PIC"})
         box.put(name, Bytes(PICTURE_SIZE, 20));
     box.put("ZARORI12.PIC", Bytes(PICTURE_SIZE, TABLE_BG));
     e2e::Level level = e2e::row_push_level(limit);
@@ -65,8 +64,7 @@ struct Entry {
 Bytes table_file(const std::vector<Entry>& entries) {
     Bytes f(209, 0);
     for (size_t k = 0; k < entries.size() && k < 11; ++k) {
-        for (int i = 0; i < 4; ++i)
-            f[k * 4 + i] = static_cast<uint8_t>(uint32_t(entries[k].score) >> (8 * i));
+        for (int i = 0; i < 4; ++i) f[k * 4 + i] = static_cast<uint8_t>(uint32_t(entries[k].score) >> (8 * i));
         std::copy(entries[k].name.begin(), entries[k].name.end(), f.begin() + NAMES_AT + 15 * k);
     }
     return f;
@@ -100,8 +98,7 @@ struct Text {
     int x;
 };
 
-void expect_texts(const Picture& p, int y, uint8_t colour, const std::vector<Text>& texts,
-                  const std::string& what) {
+void expect_texts(const Picture& p, int y, uint8_t colour, const std::vector<Text>& texts, const std::string& what) {
     bool painted[8][320] = {};
     for (const Text& t : texts) {
         int pen = t.x;
@@ -140,8 +137,7 @@ void expect_rows(const Picture& p, const std::vector<Entry>& table, const std::s
         const std::string score = std::to_string(e.score), k = std::to_string(rank);
         const std::string name = e.name.substr(0, 14);
         expect_texts(p, y, 15, {{k, right_aligned(60, k)}}, what + " rank " + k);
-        expect_texts(p, y, rank == 1 ? 40 : 0, {{score, right_aligned(180, score)}, {name, 200}},
-                     what + " row " + k);
+        expect_texts(p, y, rank == 1 ? 40 : 0, {{score, right_aligned(180, score)}, {name, 200}}, what + " row " + k);
     }
 }
 
@@ -167,21 +163,19 @@ TEST_F(HighScoreE2E, FirstGameCreatesTheFile) {
     const Picture entry = box.shot("entry");
     expect_rows(entry, empty, "empty table");
     signature_font::expect_line(entry.data(),
-                                "Deine Punkte " + std::to_string(score) + "  Dein Highscore " +
-                                    std::to_string(score),
+                                "Deine Punkte " + std::to_string(score) + "  Dein Highscore " + std::to_string(score),
                                 -1, 133, 36, "score line");
     // After it the score line still shows the score, now in the table.
     const Picture done = box.shot("entered");
     expect_rows(done, after, "after the entry");
     signature_font::expect_line(done.data(),
-                                "Deine Punkte " + std::to_string(score) + "  Dein Highscore " +
-                                    std::to_string(score),
+                                "Deine Punkte " + std::to_string(score) + "  Dein Highscore " + std::to_string(score),
                                 -1, 133, 36, "score line after the entry");
     // Quitting from the title shows the table with nothing to enter.
     const Picture quit = box.shot("title_table");
     expect_rows(quit, after, "at quitting");
-    signature_font::expect_line(quit.data(), "Deine Punkte 0  Dein Highscore " + std::to_string(score), -1,
-                                133, 36, "score line at quitting");
+    signature_font::expect_line(quit.data(), "Deine Punkte 0  Dein Highscore " + std::to_string(score), -1, 133, 36,
+                                "score line at quitting");
 }
 
 TEST_F(HighScoreE2E, QualificationAtEqualAndOneMoreScores) {
@@ -213,8 +207,8 @@ TEST_F(HighScoreE2E, AnEmptyNameIsStoredAsNoName) {
     put_data(box, 5);
     e2e::RunResult run = box.run(GAME + "key 27\n" + LEAVE + QUIT);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
-    EXPECT_EQ(box.get("QUENDA.DAT"), table_file(entered(std::vector<Entry>(11, Entry{0, ""}), points_for(5),
-                                                        "NO NAME")));
+    EXPECT_EQ(box.get("QUENDA.DAT"),
+              table_file(entered(std::vector<Entry>(11, Entry{0, ""}), points_for(5), "NO NAME")));
 }
 
 TEST_F(HighScoreE2E, ClearingWritesTheDefaultsAndTheScoreEntersTheFreshTable) {
@@ -240,9 +234,8 @@ TEST_F(HighScoreE2E, QuittingFromTheTitleSortsWhatItShowsAndWritesNothing) {
     put_data(box, 5);
     // Unsorted, with ties and extreme scores. Entry 1 sorts to 0, so the
     // score of 0 at quitting does not qualify.
-    std::vector<Entry> table = {{9, "A"},          {0, "B"}, {2147483647, "C"}, {9, "D"},
-                                {0, "E"},          {-2147483647 - 1, "F"}, {9, "G"}, {100, "H"},
-                                {2147483646, "I"}, {7, "J"}, {-42, "K"}};
+    std::vector<Entry> table = {{9, "A"}, {0, "B"},   {2147483647, "C"}, {9, "D"}, {0, "E"},  {-2147483647 - 1, "F"},
+                                {9, "G"}, {100, "H"}, {2147483646, "I"}, {7, "J"}, {-42, "K"}};
     box.put("QUENDA.DAT", table_file(table));
     e2e::RunResult run = box.run(QUIT_FROM_TITLE + shot("table") + LEAVE + ANY);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);

@@ -148,8 +148,7 @@ struct Probe {
 
 void expect_probes(const Picture& p, const std::vector<Probe>& probes, const char* what) {
     ASSERT_TRUE(p.loaded) << what << ": no shot";
-    for (const Probe& q : probes)
-        EXPECT_EQ(p.at(q.x, q.y), q.colour) << what << " at " << q.x << "," << q.y;
+    for (const Probe& q : probes) EXPECT_EQ(p.at(q.x, q.y), q.colour) << what << " at " << q.x << "," << q.y;
 }
 
 // The digits of value as the sprites show them, right-aligned to x 294,
@@ -169,8 +168,7 @@ int32_t le32(const Bytes& b, size_t at) {
 
 // A board as a screen places it from (left, top): a tile's colour in each
 // filled cell (beside its transparent corner), the background in the others.
-void expect_board(const Picture& p, const uint8_t* board, int left, int top, uint8_t background,
-                  const char* what) {
+void expect_board(const Picture& p, const uint8_t* board, int left, int top, uint8_t background, const char* what) {
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c) {
             uint8_t t = board[cell(c, r)];
@@ -191,24 +189,24 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
     s += PLAY_BUTTON;
     s += shot("code_empty") + OK;
     s += shot("task0") + ANY;
-    s += shot("play0_start") + RIGHT_ROW3;                       // 1 push, the wrong one
-    s += shot("play0_pushed") + "click 100 190\n";                // task button
+    s += shot("play0_start") + RIGHT_ROW3;          // 1 push, the wrong one
+    s += shot("play0_pushed") + "click 100 190\n";  // task button
     s += shot("task0_again") + ANY;
-    s += shot("play0_thumb") + LEFT_ROW3 + LEFT_ROW3;              // 3 pushes: solved
+    s += shot("play0_thumb") + LEFT_ROW3 + LEFT_ROW3;  // 3 pushes: solved
     s += shot("result0") + ANY;
     s += shot("reveal1") + ANY;
     s += shot("bonus_easy") + BONUS_END;
-    s += ANY;                                                      // task of level 1
+    s += ANY;  // task of level 1
     // 18 pushes that lead back to the start, then the 2 that solve: 20 > 4 + 15.
     s += repeat(TOP_COL5, 14) + RIGHT_ROW6 + LEFT_ROW6 + RIGHT_ROW6 + LEFT_ROW6;
     s += LEFT_ROW3;
     s += TOP_COL2;
     s += shot("result1") + ANY;
     s += shot("reveal2") + ANY;
-    s += shot("task2") + ANY;                                      // after the no-bonus notice
+    s += shot("task2") + ANY;  // after the no-bonus notice
     s += shot("result2") + ANY;
     s += "type e2e\nkey 13\n";
-    s += OK;                                                       // the game has ended
+    s += OK;  // the game has ended
     s += shot("title") + QUIT_BUTTON + OK + ANY;
     e2e::RunResult run = box.run(s);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
@@ -217,8 +215,8 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
     expect_probes(box.shot("title"), {{0, 0, TITLE_BG}}, "back at the title");
 
     // Pass-code screen: the picture alone, no symbols yet.
-    expect_probes(box.shot("code_empty"), {{0, 0, symbol_colour(1)}, {319, 63, symbol_colour(5)},
-                                           {0, 76, CODE_BG}, {319, 140, CODE_BG}},
+    expect_probes(box.shot("code_empty"),
+                  {{0, 0, symbol_colour(1)}, {319, 63, symbol_colour(5)}, {0, 76, CODE_BG}, {319, 140, CODE_BG}},
                   "pass-code screen");
 
     // Task screen: goal field on the task picture, the move range typed.
@@ -251,36 +249,50 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
             ASSERT_EQ(thumb.at(213 + j, 41 + k), task0.at(66 + 2 * j, 24 + 2 * k)) << "thumbnail " << j << "," << k;
     EXPECT_EQ(thumb.at(294, 95), task0.at(66 + 2 * 81, 24 + 2 * 54)) << "no score over the thumbnail";
     expect_digits(thumb, 1, 146, "moves with thumbnail");
-    signature_font::expect_line(box.shot("task0_again").data(), ".... zu schaffen in maximal > 1 bis 5 Zuegen !",
-                                -1, 183, 15, "task0 line again");
+    signature_font::expect_line(box.shot("task0_again").data(), ".... zu schaffen in maximal > 1 bis 5 Zuegen !", -1,
+                                183, 15, "task0 line again");
 
     // Result within the limit: pieces A, B, C over the finished board; the
     // thumbnail is gone; 3 x 50 + 15 points.
     Picture result0 = box.shot("result0");
-    expect_probes(result0, {{40, 100, COL_A}, {110, 23, COL_B}, {185, 27, COL_C}, {190, 37, COL_C},
-                            {10, 62, tile_colour(7)}, {250, 125, PLAY_BG}},
+    expect_probes(result0,
+                  {{40, 100, COL_A},
+                   {110, 23, COL_B},
+                   {185, 27, COL_C},
+                   {190, 37, COL_C},
+                   {10, 62, tile_colour(7)},
+                   {250, 125, PLAY_BG}},
                   "result0");
     expect_digits(result0, 165, 95, "score after level 0");
     expect_digits(result0, 3, 146, "moves of level 0");
 
     // The next level's code, composed at the top, and its number typed.
     Picture reveal1 = box.shot("reveal1");
-    expect_probes(reveal1, {{0, 0, symbol_colour(2)}, {64, 0, symbol_colour(2)}, {128, 0, CODE_BG},
-                            {319, 64, CODE_BG}, {40, 100, COL_A}},
-                  "reveal1");
+    expect_probes(
+        reveal1,
+        {{0, 0, symbol_colour(2)}, {64, 0, symbol_colour(2)}, {128, 0, CODE_BG}, {319, 64, CODE_BG}, {40, 100, COL_A}},
+        "reveal1");
     signature_font::expect_line(reveal1.data(), "Pass-Code LEVEL Nr. 1", -1, 54, 0, "reveal1 line");
 
     // Level 1 solved 16 pushes over its limit: piece E, 2 x 5 points.
     Picture result1 = box.shot("result1");
-    expect_probes(result1, {{185, 37, COL_E}, {185, 27, COL_B}, {40, 100, COL_A},
-                            {10, 62, tile_colour(l1.goal[cell(1, 3)])}, {42, 10, tile_colour(l1.goal[cell(2, 1)])}},
+    expect_probes(result1,
+                  {{185, 37, COL_E},
+                   {185, 27, COL_B},
+                   {40, 100, COL_A},
+                   {10, 62, tile_colour(l1.goal[cell(1, 3)])},
+                   {42, 10, tile_colour(l1.goal[cell(2, 1)])}},
                   "result1");
     expect_digits(result1, 175, 95, "score after level 1");
     expect_digits(result1, 20, 146, "moves of level 1");
 
     Picture reveal2 = box.shot("reveal2");
-    expect_probes(reveal2, {{0, 0, symbol_colour(4)}, {64, 0, CODE_BG}, {128, 0, symbol_colour(5)},
-                            {192, 0, CODE_BG}, {256, 0, symbol_colour(1)}},
+    expect_probes(reveal2,
+                  {{0, 0, symbol_colour(4)},
+                   {64, 0, CODE_BG},
+                   {128, 0, symbol_colour(5)},
+                   {192, 0, CODE_BG},
+                   {256, 0, symbol_colour(1)}},
                   "reveal2");
     signature_font::expect_line(reveal2.data(), "Pass-Code LEVEL Nr. 2", -1, 54, 0, "reveal2 line");
 
@@ -311,7 +323,6 @@ TEST_F(PlayE2E, WholeGameFromTheFirstLevelToTheEnd) {
     ASSERT_GE(level2_at, 0);
     EXPECT_GE(level2_at - reveal2_at, 1800);
     EXPECT_EQ(e2e::trace_time(run.trace, "open ZARORI6.PIC", reveal2_at), -1) << "no bonus game after level 1";
-
 }
 
 TEST_F(PlayE2E, PassCodeStartHardBonusAndANewGame) {
@@ -319,27 +330,28 @@ TEST_F(PlayE2E, PassCodeStartHardBonusAndANewGame) {
     const char* symbol2 = "click 100 30\n";
     std::string s;
     s += PLAY_BUTTON;
-    s += symbol2 + std::string(symbol2) + shot("code_22") + OK;     // level 1's code
+    s += symbol2 + std::string(symbol2) + shot("code_22") + OK;  // level 1's code
     s += shot("task1") + ANY;
     // Two neutral pushes twice, then the two that solve: 6 pushes, limit 4.
     s += std::string(RIGHT_ROW6) + LEFT_ROW6 + RIGHT_ROW6 + LEFT_ROW6 + LEFT_ROW3 + TOP_COL2;
     s += shot("result1") + ANY;
-    s += ANY;                                                        // the reveal of level 2
+    s += ANY;  // the reveal of level 2
     s += shot("bonus_hard") + BONUS_END;
-    s += shot("task2") + ANY;                                         // level 2: solved at once
-    s += ANY;                                                          // its result: the end
+    s += shot("task2") + ANY;  // level 2: solved at once
+    s += ANY;                  // its result: the end
     s += "type NG\nkey 13\n" + std::string(OK);
     // A second game: score 0 again, and a confirmed new game from level 0.
     s += PLAY_BUTTON + std::string(OK) + ANY;
     s += shot("second_game") + "click 250 190\n" + YES;
-    s += OK;                                                           // nothing to enter: leave
+    s += OK;  // nothing to enter: leave
     s += shot("title") + QUIT_BUTTON + OK + ANY;
     e2e::RunResult run = box.run(s);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
 
-    expect_probes(box.shot("code_22"), {{0, 76, symbol_colour(2)}, {64, 76, symbol_colour(2)},
-                                        {127, 139, symbol_colour(2)}, {128, 76, CODE_BG}},
-                  "two symbols entered");
+    expect_probes(
+        box.shot("code_22"),
+        {{0, 76, symbol_colour(2)}, {64, 76, symbol_colour(2)}, {127, 139, symbol_colour(2)}, {128, 76, CODE_BG}},
+        "two symbols entered");
     Picture task1 = box.shot("task1");
     expect_board(task1, level_two_pushes().goal, 66, 24, TASK_BG, "task1");
     signature_font::expect_line(task1.data(), ".... zu schaffen in maximal > 0 bis 4 Zuegen !", -1, 183, 15,
@@ -381,7 +393,7 @@ TEST_F(PlayE2E, HostileLevelFileIsPlayedWithoutHarm) {
     Level& second = levels[1];
     const uint8_t code[5] = {9, 255, 6, 0, 200};
     std::memcpy(second.code, code, 5);
-    second.start[cell(1, 1)] = 1;                             // one push from the top into column 1
+    second.start[cell(1, 1)] = 1;  // one push from the top into column 1
     second.start_tile = 2;
     second.goal[cell(1, 1)] = 2;
     second.goal[cell(1, 2)] = 1;
@@ -395,9 +407,9 @@ TEST_F(PlayE2E, HostileLevelFileIsPlayedWithoutHarm) {
     s += shot("result0") + ANY;
     s += shot("reveal1") + ANY;
     s += BONUS_END;
-    s += ANY;                                                          // level 1's task
-    s += shot("play1") + "click 10 4\n";                                // level 1: limit 0, one push
-    s += shot("result1") + ANY + ANY;                                  // hard bonus next (1 over)
+    s += ANY;                             // level 1's task
+    s += shot("play1") + "click 10 4\n";  // level 1: limit 0, one push
+    s += shot("result1") + ANY + ANY;     // hard bonus next (1 over)
     s += BONUS_END;
     e2e::RunResult run = box.run(s);
     // The script ends in level 2's task screen: the game went on reading input.
@@ -430,9 +442,9 @@ TEST_F(PlayE2E, RestartAnswersAndAConfirmedQuitDuringPlay) {
     s += RIGHT_ROW3;
     s += restart + std::string(no);
     s += shot("declined") + restart + YES;
-    s += shot("restarted") + "click 300 190\n" + no;                 // quit declined
-    s += shot("quit_declined") + "click 287 186\n" + YES;            // quit confirmed
-    s += OK + std::string(ANY);                                       // high scores, farewell
+    s += shot("restarted") + "click 300 190\n" + no;       // quit declined
+    s += shot("quit_declined") + "click 287 186\n" + YES;  // quit confirmed
+    s += OK + std::string(ANY);                            // high scores, farewell
     e2e::RunResult run = box.run(s);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
 
@@ -464,7 +476,7 @@ TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
     std::string s;
     s += PLAY_BUTTON;
     s += OK;
-    s += std::string(ANY) + LEFT_ROW3 + ANY + ANY + BONUS_END;           // level 0, easy bonus
+    s += std::string(ANY) + LEFT_ROW3 + ANY + ANY + BONUS_END;             // level 0, easy bonus
     s += std::string(ANY) + LEFT_ROW3 + TOP_COL2 + ANY + ANY + BONUS_END;  // level 1, easy bonus
     s += std::string(ANY) + ANY + "key 13\n" + OK;                         // level 2, the end
     s += std::string(QUIT_BUTTON) + OK + ANY;
@@ -498,13 +510,13 @@ TEST(PlayTrace, FilesOpenInTheOrderOfTheGameAndMissingOnesAreSkipped) {
         for (const std::string& name : c.missing) std::remove(box.data_path(name).c_str());
         std::string s;
         s += PLAY_BUTTON;
-        s += OK;                                         // no code: level 0
-        s += std::string(ANY) + LEFT_ROW3;               // task, the solving push
-        s += std::string(ANY) + ANY + BONUS_END;         // result, reveal, easy bonus ended at once
-        s += ANY;                                        // task of level 1
+        s += OK;                                  // no code: level 0
+        s += std::string(ANY) + LEFT_ROW3;        // task, the solving push
+        s += std::string(ANY) + ANY + BONUS_END;  // result, reveal, easy bonus ended at once
+        s += ANY;                                 // task of level 1
         s += repeat(TOP_COL5, 14) + RIGHT_ROW6 + LEFT_ROW6 + RIGHT_ROW6 + LEFT_ROW6 + LEFT_ROW3 + TOP_COL2;
-        s += std::string(ANY) + ANY;                     // result, reveal; the no-bonus notice
-        s += std::string(ANY) + ANY;                     // task and result of level 2: the end
+        s += std::string(ANY) + ANY;  // result, reveal; the no-bonus notice
+        s += std::string(ANY) + ANY;  // task and result of level 2: the end
         s += "type T\nkey 13\n" + std::string(OK);
         s += std::string(QUIT_BUTTON) + OK + ANY;
         e2e::RunResult run = box.run(s, {"--fm-driver", "off"});
@@ -516,11 +528,11 @@ TEST(PlayTrace, FilesOpenInTheOrderOfTheGameAndMissingOnesAreSkipped) {
         };
         std::vector<std::string> expected = {file("ZARORI3.PIC")};  // the pass-code screen
         for (int level = 0; level < 3; ++level) {
-            expected.push_back(file("ZARORI0.PIC"));  // level start
-            expected.push_back(file("ZARORI7.PIC"));  // its task screen
-            expected.push_back(file("ZARORI0.PIC"));  // solved: the play picture again
-            expected.push_back(file("ZARORI8.PIC"));  // the result pieces
-            if (level < 2) expected.push_back(file("ZARORI3.PIC"));  // the next level's code
+            expected.push_back(file("ZARORI0.PIC"));                  // level start
+            expected.push_back(file("ZARORI7.PIC"));                  // its task screen
+            expected.push_back(file("ZARORI0.PIC"));                  // solved: the play picture again
+            expected.push_back(file("ZARORI8.PIC"));                  // the result pieces
+            if (level < 2) expected.push_back(file("ZARORI3.PIC"));   // the next level's code
             if (level == 0) expected.push_back(file("ZARORI6.PIC"));  // the easy bonus game
         }
         std::vector<std::string> events = e2e::trace_events(run.trace);

@@ -55,7 +55,7 @@ Bytes palette_file() {
     Bytes p(768);
     for (int i = 0; i < 768; ++i) p[i] = static_cast<uint8_t>((i * 7 + 3) % 64);
     p[0] = p[1] = p[2] = 0;
-    p[300] = 63;  // so the brightest byte is 63
+    p[300] = 63;                           // so the brightest byte is 63
     p[765] = 63, p[766] = 0, p[767] = 63;  // never reaches register 255
     return p;
 }
@@ -118,22 +118,22 @@ protected:
 };
 
 TEST_F(TitleRun, TitleToQuit) {
-    const e2e::RunResult r = run(
-        "wait 6\n"
-        "shot first\n"      // the first frame, on display
-        "move 319 199\n"
-        "wait 40\n"
-        "shot corner\n"     // the pointer pushed into the corner
-        "move 200 161\n"
-        "wait 40\n"
-        "shot above\n"      // a button down above the strip does nothing
-        "down\nup\n"
-        "wait 20\n"
-        "shot still\n"
-        "click 212 162\n"   // quit
-        "click 200 180\n"   // leave the high-score screen
-        "shot farewell\n"
-        "click 10 10\n");
+    const e2e::RunResult r =
+        run("wait 6\n"
+            "shot first\n"  // the first frame, on display
+            "move 319 199\n"
+            "wait 40\n"
+            "shot corner\n"  // the pointer pushed into the corner
+            "move 200 161\n"
+            "wait 40\n"
+            "shot above\n"  // a button down above the strip does nothing
+            "down\nup\n"
+            "wait 20\n"
+            "shot still\n"
+            "click 212 162\n"  // quit
+            "click 200 180\n"  // leave the high-score screen
+            "shot farewell\n"
+            "click 10 10\n");
     ASSERT_EQ(r.status, 0) << r.errors;
 
     const Picture first = box_.shot("first");
@@ -166,8 +166,8 @@ TEST_F(TitleRun, TitleToQuit) {
 
     const std::vector<std::string> events = e2e::trace_events(r.trace);
     const std::vector<std::string> start = {
-        "missing SCT.DAT", "open ZARORI1.PIC", "open ZARORI0.PAL", "missing Z88.FNT", "missing VIDUVI.LEV",
-        "mode 19", "open ZARORI9.PIC", "missing QUENDA.DAT",
+        "missing SCT.DAT",    "open ZARORI1.PIC", "open ZARORI0.PAL", "missing Z88.FNT",
+        "missing VIDUVI.LEV", "mode 19",          "open ZARORI9.PIC", "missing QUENDA.DAT",
     };
     ASSERT_GE(events.size(), start.size() + 2);
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + start.size()), start);
@@ -317,21 +317,15 @@ TEST_F(TitleRun, ButtonStripBounds) {
         ASSERT_LT(title, events.size()) << c.name;
         const std::string next = title + 1 < events.size() ? events[title + 1] : "";
         switch (c.outcome) {
-            case NOTHING:
-                EXPECT_EQ(next, "") << c.name;
-                break;
-            case EDITOR:
-                // The editor opens with its warning box; until it exists the
-                // button leads straight back to the title set-up.
-                EXPECT_TRUE(next == "open ZARORI9.PIC" || next.find("REZIRA4.PCC") != std::string::npos)
-                    << c.name << ": " << next;
-                break;
-            case PLAY:
-                EXPECT_NE(next.find("ZARORI3.PIC"), std::string::npos) << c.name << ": " << next;
-                break;
-            case QUIT:
-                EXPECT_EQ(next, "missing QUENDA.DAT") << c.name;
-                break;
+        case NOTHING: EXPECT_EQ(next, "") << c.name; break;
+        case EDITOR:
+            // The editor opens with its warning box; until it exists the
+            // button leads straight back to the title set-up.
+            EXPECT_TRUE(next == "open ZARORI9.PIC" || next.find("REZIRA4.PCC") != std::string::npos)
+                << c.name << ": " << next;
+            break;
+        case PLAY: EXPECT_NE(next.find("ZARORI3.PIC"), std::string::npos) << c.name << ": " << next; break;
+        case QUIT: EXPECT_EQ(next, "missing QUENDA.DAT") << c.name; break;
         }
     }
 }

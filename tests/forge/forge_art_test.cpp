@@ -81,8 +81,7 @@ TEST(ForgePassCode, StripIsOpaqueAndTheSymbolsDiffer) {
         for (int b = a + 1; b < 5; ++b) {
             int differ = 0;
             for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    differ += at(code, 64 * a + x, y) != at(code, 64 * b + x, y);
+                for (int x = 0; x < 64; ++x) differ += at(code, 64 * a + x, y) != at(code, 64 * b + x, y);
             EXPECT_GT(differ, 400) << "symbols " << a + 1 << " and " << b + 1;
         }
 }
@@ -94,9 +93,8 @@ struct Piece {
 
 // The source rectangles the game copies the result pieces from.
 const Piece PIECES[] = {
-    {"A frame", 0, 0, 135, 125},        {"B title band", 0, 139, 205, 199},
-    {"C within", 210, 139, 319, 167},   {"D over", 221, 168, 307, 179},
-    {"E far over", 211, 183, 315, 195}, {"F tally", 160, 0, 310, 138},
+    {"A frame", 0, 0, 135, 125},    {"B title band", 0, 139, 205, 199}, {"C within", 210, 139, 319, 167},
+    {"D over", 221, 168, 307, 179}, {"E far over", 211, 183, 315, 195}, {"F tally", 160, 0, 310, 138},
 };
 
 TEST(ForgeResultPieces, EachFillsItsRectangleAndNothingLiesOutside) {
@@ -150,9 +148,8 @@ TEST(ForgeCounterFields, MatchTheDigitSprites) {
         int first;  // leftmost pixel of the widest number shown
     };
     // Scores of six digits at y 95, move counters of four digits at y 146.
-    const Field fields[] = {{"ZARORI0.PIC", 95, 214},  {"ZARORI0.PIC", 146, 246},
-                            {"ZARORI6.PIC", 95, 214},  {"ZARORI6.PIC", 146, 246},
-                            {"ZARORI11.PIC", 95, 214}, {"ZARORI11.PIC", 146, 246},
+    const Field fields[] = {{"ZARORI0.PIC", 95, 214},  {"ZARORI0.PIC", 146, 246}, {"ZARORI6.PIC", 95, 214},
+                            {"ZARORI6.PIC", 146, 246}, {"ZARORI11.PIC", 95, 214}, {"ZARORI11.PIC", 146, 246},
                             {"ZARORI10.PIC", 146, 246}};
     for (const Field& f : fields) {
         const Bytes s = forge_test::forged(f.screen);

@@ -31,9 +31,9 @@ TEST(ForgeBoxImages, AreStandardPcxWithOneRunPerByteAbove191) {
         const Bytes f = forge_test::forged(box.name);
         ASSERT_GT(f.size(), 128u + 769u);
         EXPECT_EQ(f[0], 0x0A);
-        EXPECT_EQ(f[1], 5);  // version with a 256-colour palette
-        EXPECT_EQ(f[2], 1);  // run-length encoded
-        EXPECT_EQ(f[3], 8);  // bits per pixel
+        EXPECT_EQ(f[1], 5);   // version with a 256-colour palette
+        EXPECT_EQ(f[2], 1);   // run-length encoded
+        EXPECT_EQ(f[3], 8);   // bits per pixel
         EXPECT_EQ(f[65], 1);  // one plane
         EXPECT_EQ(le16(f, 4), 0);
         EXPECT_EQ(le16(f, 6), 0);
@@ -67,8 +67,7 @@ TEST(ForgeBoxImages, AreStandardPcxWithOneRunPerByteAbove191) {
         ASSERT_EQ(at + 769, f.size());
         EXPECT_EQ(f[at], 0x0C);
         const Bytes& pal = forge_test::forged_palette();
-        for (int i = 0; i < 768; ++i)
-            ASSERT_EQ(f[at + 1 + i], (pal[i] << 2) | (pal[i] >> 4)) << "palette byte " << i;
+        for (int i = 0; i < 768; ++i) ASSERT_EQ(f[at + 1 + i], (pal[i] << 2) | (pal[i] >> 4)) << "palette byte " << i;
     }
 }
 
@@ -83,8 +82,7 @@ TEST(ForgeBoxImages, GameDecoderDrawsWhatImageMagickReads) {
         ASSERT_EQ(box_width, width);
         ASSERT_EQ(box_height, height);
         std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
-        draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(box.x),
-                       static_cast<int16_t>(box.y));
+        draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(box.x), static_cast<int16_t>(box.y));
 
         const std::string rgb_path = tmp.file("box.rgb");
         const std::string command = "convert 'pcx:" + forge_test::forged_dir() + "/" + box.name +

@@ -17,9 +17,7 @@
 
 namespace forge_test {
 
-TempDir::TempDir() {
-    path_ = make_scratch_dir("zeltox-forge-test");
-}
+TempDir::TempDir() { path_ = make_scratch_dir("zeltox-forge-test"); }
 
 TempDir::~TempDir() {
     std::error_code ec;
@@ -93,8 +91,7 @@ double channel(uint8_t v6) {
 
 double luminance(const Bytes& p, uint8_t c) {
     if (p.size() < 768) return 0.0;
-    return 0.2126 * channel(p[c * 3]) + 0.7152 * channel(p[c * 3 + 1]) +
-           0.0722 * channel(p[c * 3 + 2]);
+    return 0.2126 * channel(p[c * 3]) + 0.7152 * channel(p[c * 3 + 1]) + 0.0722 * channel(p[c * 3 + 2]);
 }
 
 }  // namespace

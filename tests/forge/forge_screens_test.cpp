@@ -30,8 +30,7 @@ Bytes box_on_black(const char* name, int x, int y) {
     forge_test::use_forged_files();
     load_box_image(4, name);
     std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
-    draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(x),
-                   static_cast<int16_t>(y));
+    draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(x), static_cast<int16_t>(y));
     return Bytes(screen_buffers[0].pixels, screen_buffers[0].pixels + SCREEN_SIZE);
 }
 
@@ -45,8 +44,7 @@ Bytes reveal_strip(int s) {
     if (s > 0)
         for (int slot = 0; slot < 5; ++slot)
             for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    code[(76 + y) * 320 + 64 * slot + x] = code[y * 320 + 64 * (s - 1) + x];
+                for (int x = 0; x < 64; ++x) code[(76 + y) * 320 + 64 * slot + x] = code[y * 320 + 64 * (s - 1) + x];
     for (int y = 76; y <= 140; ++y)
         for (int x = 0; x < 320; ++x)
             if (code[y * 320 + x] != 0) screen[(y - 76) * 320 + x] = code[y * 320 + x];
@@ -60,10 +58,14 @@ Bytes screen_named(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     Bytes b;
-    if (name == "REZIRA2.PCC") b = box_on_black("REZIRA2.PCC", 80, 20);
-    else if (name.rfind("REZIRA", 0) == 0) b = box_on_black(name.c_str(), 50, 20);
-    else if (name.rfind("reveal", 0) == 0) b = reveal_strip(name[6] - '0');
-    else b = forge_test::forged(name);
+    if (name == "REZIRA2.PCC")
+        b = box_on_black("REZIRA2.PCC", 80, 20);
+    else if (name.rfind("REZIRA", 0) == 0)
+        b = box_on_black(name.c_str(), 50, 20);
+    else if (name.rfind("reveal", 0) == 0)
+        b = reveal_strip(name[6] - '0');
+    else
+        b = forge_test::forged(name);
     cache[name] = b;
     return b;
 }
@@ -77,19 +79,28 @@ struct ButtonLayout {
 
 // The click zones as the game tests them.
 const std::vector<ButtonLayout> LAYOUTS = {
-    {"ZARORI0.PIC", {{89, 186, 131, 199}, {132, 186, 188, 199}, {189, 186, 230, 199},
-                     {231, 186, 286, 199}, {287, 186, 318, 199}}},
+    {"ZARORI0.PIC",
+     {{89, 186, 131, 199}, {132, 186, 188, 199}, {189, 186, 230, 199}, {231, 186, 286, 199}, {287, 186, 318, 199}}},
     {"ZARORI6.PIC", {{190, 186, 230, 199}, {231, 186, 286, 199}, {287, 186, 318, 199}}},
     {"ZARORI11.PIC", {{190, 186, 230, 199}, {231, 186, 286, 199}, {287, 186, 318, 199}}},
     {"ZARORI10.PIC", {{89, 186, 131, 199}, {132, 186, 188, 199}, {190, 186, 319, 199}}},
     {"ZARORI9.PIC", {{0, 162, 106, 186}, {107, 162, 211, 186}, {212, 162, 319, 186}}},
     {"ZARORI3.PIC", {{52, 169, 155, 189}, {161, 169, 263, 189}}},
     {"ZARORI12.PIC", {{52, 169, 155, 189}, {161, 169, 263, 189}}},
-    {"ZARORI4.PIC", {{256, 0, 286, 15},    {256, 16, 286, 31},   {256, 32, 286, 47},
-                     {288, 0, 319, 31},    {288, 32, 319, 63},   {288, 64, 319, 95},
-                     {288, 96, 319, 127},  {288, 128, 319, 159}, {288, 160, 319, 191},
-                     {0, 168, 31, 199},    {32, 168, 63, 199},   {64, 168, 95, 199},
-                     {97, 168, 127, 199}}},
+    {"ZARORI4.PIC",
+     {{256, 0, 286, 15},
+      {256, 16, 286, 31},
+      {256, 32, 286, 47},
+      {288, 0, 319, 31},
+      {288, 32, 319, 63},
+      {288, 64, 319, 95},
+      {288, 96, 319, 127},
+      {288, 128, 319, 159},
+      {288, 160, 319, 191},
+      {0, 168, 31, 199},
+      {32, 168, 63, 199},
+      {64, 168, 95, 199},
+      {97, 168, 127, 199}}},
     {"ZARORI7.PIC", {}},
     {"ZARORI8.PIC", {}},
     {"ZARORI13.PIC", {}},
@@ -111,15 +122,15 @@ TEST(ForgeScreens, EveryZoneIsAButtonAndEveryButtonAZone) {
                                                 [x, y](const Rect& r) { return r.contains(x, y); });
                 if (!inside && stray++ == 0) first_stray = y * 320 + x;
             }
-        EXPECT_EQ(stray, 0) << "button pixels outside every zone, first at ("
-                            << first_stray % 320 << ", " << first_stray / 320 << ")";
+        EXPECT_EQ(stray, 0) << "button pixels outside every zone, first at (" << first_stray % 320 << ", "
+                            << first_stray / 320 << ")";
         for (const Rect& r : layout.zones) {
             int missing = 0;
             for (int y = r.y0; y <= r.y1; ++y)
                 for (int x = r.x0; x <= r.x1; ++x)
                     if (!is_button_colour(s[y * 320 + x])) ++missing;
-            EXPECT_EQ(missing, 0) << "zone (" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", "
-                                  << r.y1 << ") is not all button";
+            EXPECT_EQ(missing, 0) << "zone (" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1
+                                  << ") is not all button";
         }
     }
 }
@@ -184,8 +195,7 @@ std::vector<TextCase> text_cases() {
         cases.push_back({"ZARORI12.PIC", WIDE_NAME, 0, 200, rows[k - 1], c});
     }
     // The revealed pass code, over every symbol and over empty slots.
-    static const char* const REVEALS[6] = {"reveal0", "reveal1", "reveal2",
-                                           "reveal3", "reveal4", "reveal5"};
+    static const char* const REVEALS[6] = {"reveal0", "reveal1", "reveal2", "reveal3", "reveal4", "reveal5"};
     for (const char* r : REVEALS) cases.push_back({r, "Pass-Code LEVEL Nr. 149", 0, -1, 54, 0});
     // Every line of every box: line 0 white, the others black.
     const std::vector<std::vector<const char*>> questions = {
@@ -193,27 +203,24 @@ std::vector<TextCase> text_cases() {
         {"PROGRAMM BEENDEN ?", " ", "Wollen Sie wirklich", "das PROGRAMM verlassen", "???"},
         {"LEVEL NEU STARTEN ?", " ", "Wollen Sie wirklich den", "LEVEL NEU STARTEN ?", "???"},
         {"ORIGINALFELD", "ZU", "SPIELFELD KOPIEREN ?", " ", "DATEN WERDEN UEBERSCHRIEBEN !"},
-        {"ACHTUNG", "  ", "EVENTUELL BESTEHENDES", "SPIELFELD wird vom", "* ORIGINALFELD *",
-         "UEBERSCHRIEBEN !"},
+        {"ACHTUNG", "  ", "EVENTUELL BESTEHENDES", "SPIELFELD wird vom", "* ORIGINALFELD *", "UEBERSCHRIEBEN !"},
         {"LEVEL SPEICHERN ?", "  ", "ALLE LEVEL", "SPEICHERN?"},
         {"HIGHSCORE-LISTE", "  ", "WIRCKLICH LOESCHEN ?"},
     };
     const std::vector<std::vector<const char*>> messages = {
-        {"ACHTUNG !", "Wird ein bestehender Level", "VERAENDERT",
-         "muss alles NEU verschoben werden", "ORG zu PLAY anwaehlen", "und dann CREA !!!"},
-        {"ACHTUNG !", "Level wurde erstellt oder", "veraendert (ORIGINALFELD)", " ",
-         "Nun muss zuerst noch", "ein SPIELFELD erstellt werden!"},
+        {"ACHTUNG !", "Wird ein bestehender Level", "VERAENDERT", "muss alles NEU verschoben werden",
+         "ORG zu PLAY anwaehlen", "und dann CREA !!!"},
+        {"ACHTUNG !", "Level wurde erstellt oder", "veraendert (ORIGINALFELD)", " ", "Nun muss zuerst noch",
+         "ein SPIELFELD erstellt werden!"},
         {"ACHTUNG !", "EIN PASS-CODE FEHLT NOCH"},
-        {"SOUNDBLASTER", "SORRY es gibt nichts zum", "AN oder AUS schalten !",
-         "Keine Karte gefunden oder", "Soundtreiber nicht gefunden oder",
-         "zuwenig HAUPTSPEICHER frei LEIDER"},
+        {"SOUNDBLASTER", "SORRY es gibt nichts zum", "AN oder AUS schalten !", "Keine Karte gefunden oder",
+         "Soundtreiber nicht gefunden oder", "zuwenig HAUPTSPEICHER frei LEIDER"},
     };
-    for (const auto& [box, kinds] : {std::make_pair("REZIRA3.PCC", questions),
-                                     std::make_pair("REZIRA4.PCC", messages)})
+    for (const auto& [box, kinds] : {std::make_pair("REZIRA3.PCC", questions), std::make_pair("REZIRA4.PCC", messages)})
         for (const auto& lines : kinds)
             for (size_t i = 0; i < lines.size(); ++i)
-                cases.push_back({box, lines[i], 0, -1, 30 + 10 * static_cast<int>(i),
-                                 static_cast<uint8_t>(i == 0 ? 15 : 0)});
+                cases.push_back(
+                    {box, lines[i], 0, -1, 30 + 10 * static_cast<int>(i), static_cast<uint8_t>(i == 0 ? 15 : 0)});
     return cases;
 }
 
@@ -226,9 +233,8 @@ TEST(ForgeScreens, EveryTextTheGameDrawsIsLegible) {
     ASSERT_EQ(pal.size(), 768u);
     for (const TextCase& t : text_cases()) {
         const std::string what = std::string(t.screen) + ": " +
-                                 (t.text ? std::string("\"") + t.text + "\""
-                                         : std::to_string(t.number)) +
-                                 " at y " + std::to_string(t.y);
+                                 (t.text ? std::string("\"") + t.text + "\"" : std::to_string(t.number)) + " at y " +
+                                 std::to_string(t.y);
         SCOPED_TRACE(what);
         const Bytes s = screen_named(t.screen);
         ASSERT_EQ(s.size(), 64000u);
@@ -256,9 +262,8 @@ TEST(ForgeScreens, EveryTextTheGameDrawsIsLegible) {
                 const double c = forge_test::contrast(pal, t.colour, s[y * 320 + x]);
                 if (c < worst) worst = c, worst_at = y * 320 + x;
             }
-        EXPECT_GE(worst, MIN_CONTRAST)
-            << "weakest under (" << worst_at % 320 << ", " << worst_at / 320 << "), colour "
-            << int(s[worst_at]);
+        EXPECT_GE(worst, MIN_CONTRAST) << "weakest under (" << worst_at % 320 << ", " << worst_at / 320 << "), colour "
+                                       << int(s[worst_at]);
     }
 }
 

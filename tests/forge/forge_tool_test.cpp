@@ -24,26 +24,38 @@ struct FileRule {
 };
 
 const std::vector<FileRule> GAME_FILES = {
-    {"ZARORI0.PIC", 64000, 64000},  {"ZARORI1.PIC", 64000, 64000},
-    {"ZARORI3.PIC", 64000, 64000},  {"ZARORI4.PIC", 64000, 64000},
-    {"ZARORI6.PIC", 64000, 64000},  {"ZARORI7.PIC", 64000, 64000},
-    {"ZARORI8.PIC", 64000, 64000},  {"ZARORI9.PIC", 64000, 64000},
-    {"ZARORI10.PIC", 64000, 64000}, {"ZARORI11.PIC", 64000, 64000},
-    {"ZARORI12.PIC", 64000, 64000}, {"ZARORI13.PIC", 64000, 64000},
-    {"ZARORI0.PAL", 768, 768},      {"Z88.FNT", 2048, 2048},
-    {"VIDUVI.LEV", 20250, 20250},   {"REZIRA2.PCC", 128 + 1 + 769, 64000 + 128},
-    {"REZIRA3.PCC", 128 + 1 + 769, 64000 + 128}, {"REZIRA4.PCC", 128 + 1 + 769, 64000 + 128},
-    {"ZELO1.MSD", 1, 20000},        {"ZELO2.MSD", 1, 20000},
-    {"ZELO3.MSD", 1, 20000},        {"ZELO4.MSD", 1, 20000},
-    {"S1.VOC", 1, 65000},           {"S2.VOC", 1, 65000},
-    {"S3.VOC", 1, 65000},           {"SCT.DAT", 5, 65535},
+    {"ZARORI0.PIC", 64000, 64000},
+    {"ZARORI1.PIC", 64000, 64000},
+    {"ZARORI3.PIC", 64000, 64000},
+    {"ZARORI4.PIC", 64000, 64000},
+    {"ZARORI6.PIC", 64000, 64000},
+    {"ZARORI7.PIC", 64000, 64000},
+    {"ZARORI8.PIC", 64000, 64000},
+    {"ZARORI9.PIC", 64000, 64000},
+    {"ZARORI10.PIC", 64000, 64000},
+    {"ZARORI11.PIC", 64000, 64000},
+    {"ZARORI12.PIC", 64000, 64000},
+    {"ZARORI13.PIC", 64000, 64000},
+    {"ZARORI0.PAL", 768, 768},
+    {"Z88.FNT", 2048, 2048},
+    {"VIDUVI.LEV", 20250, 20250},
+    {"REZIRA2.PCC", 128 + 1 + 769, 64000 + 128},
+    {"REZIRA3.PCC", 128 + 1 + 769, 64000 + 128},
+    {"REZIRA4.PCC", 128 + 1 + 769, 64000 + 128},
+    {"ZELO1.MSD", 1, 20000},
+    {"ZELO2.MSD", 1, 20000},
+    {"ZELO3.MSD", 1, 20000},
+    {"ZELO4.MSD", 1, 20000},
+    {"S1.VOC", 1, 65000},
+    {"S2.VOC", 1, 65000},
+    {"S3.VOC", 1, 65000},
+    {"SCT.DAT", 5, 65535},
     {"QUENDA.DAT", 209, 209},
 };
 
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -69,8 +81,7 @@ TEST(ForgeTool, TwoRunsGiveTheSameBytes) {
     ASSERT_EQ(forge_test::run_forge({a.path()}).status, 0);
     ASSERT_EQ(forge_test::run_forge({b.path()}).status, 0);
     for (const FileRule& rule : GAME_FILES)
-        EXPECT_EQ(forge_test::read_file(a.file(rule.name)), forge_test::read_file(b.file(rule.name)))
-            << rule.name;
+        EXPECT_EQ(forge_test::read_file(a.file(rule.name)), forge_test::read_file(b.file(rule.name))) << rule.name;
 }
 
 TEST(ForgeTool, PlayersFilesAreKeptUnlessForced) {
@@ -88,10 +99,8 @@ TEST(ForgeTool, PlayersFilesAreKeptUnlessForced) {
     EXPECT_EQ(forge_test::read_file(dir.file("ZARORI0.PIC")).size(), 64000u);
 
     ASSERT_EQ(forge_test::run_forge({"--force", dir.path()}).status, 0);
-    EXPECT_EQ(forge_test::read_file(dir.file("VIDUVI.LEV")),
-              forge_test::forged("VIDUVI.LEV"));
-    EXPECT_EQ(forge_test::read_file(dir.file("QUENDA.DAT")),
-              forge_test::forged("QUENDA.DAT"));
+    EXPECT_EQ(forge_test::read_file(dir.file("VIDUVI.LEV")), forge_test::forged("VIDUVI.LEV"));
+    EXPECT_EQ(forge_test::read_file(dir.file("QUENDA.DAT")), forge_test::forged("QUENDA.DAT"));
 }
 
 // A first run gets the table the game's clear button makes, not zeros.
@@ -101,8 +110,8 @@ TEST(ForgeTool, HighScoresStartAsTheDefaultTable) {
     const Bytes b = forge_test::read_file(dir.file("QUENDA.DAT"));
     ASSERT_EQ(b.size(), 209u);
     for (int k = 0; k < 11; ++k) {
-        const int32_t score = static_cast<int32_t>(b[k * 4] | b[k * 4 + 1] << 8 |
-                                                   b[k * 4 + 2] << 16 | b[k * 4 + 3] << 24);
+        const int32_t score =
+            static_cast<int32_t>(b[k * 4] | b[k * 4 + 1] << 8 | b[k * 4 + 2] << 16 | b[k * 4 + 3] << 24);
         const std::string name(reinterpret_cast<const char*>(&b[44 + 15 * k]));
         EXPECT_EQ(score, k < 10 ? 300 + 250 * k : 0) << k;
         EXPECT_EQ(name, k < 10 ? "QUENDARIK" : "") << k;
@@ -116,8 +125,7 @@ TEST(ForgeTool, FailuresExitNonZeroWithAMessage) {
     auto run = forge_test::run_forge({dir.path()});
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("Z88.FNT"), std::string::npos) << run.err;
-    for (const std::string& name : files_in(dir.path()))
-        EXPECT_EQ(name.find("tmp"), std::string::npos) << name;
+    for (const std::string& name : files_in(dir.path())) EXPECT_EQ(name.find("tmp"), std::string::npos) << name;
 
     // An output directory below a plain file cannot be made.
     forge_test::write_file(dir.file("plain"), Bytes(1, 0));
@@ -137,19 +145,14 @@ TEST(ForgeTool, PreviewsShowThePicturesThroughThePalette) {
     TempDir dir;
     ASSERT_EQ(forge_test::run_forge({"--preview", dir.path()}).status, 0);
     const Bytes& pal = forge_test::forged_palette();
-    for (const char* name : {"ZARORI0", "ZARORI1", "ZARORI3", "ZARORI4", "ZARORI6", "ZARORI7",
-                             "ZARORI8", "ZARORI9", "ZARORI10", "ZARORI11", "ZARORI12",
-                             "ZARORI13"}) {
+    for (const char* name : {"ZARORI0", "ZARORI1", "ZARORI3", "ZARORI4", "ZARORI6", "ZARORI7", "ZARORI8", "ZARORI9",
+                             "ZARORI10", "ZARORI11", "ZARORI12", "ZARORI13"}) {
         int w = 0, h = 0;
         std::vector<uint8_t> pixels, rgb;
-        ASSERT_TRUE(png_read_indexed(dir.file(std::string(name) + ".png").c_str(), &w, &h,
-                                     &pixels, &rgb))
-            << name;
+        ASSERT_TRUE(png_read_indexed(dir.file(std::string(name) + ".png").c_str(), &w, &h, &pixels, &rgb)) << name;
         EXPECT_EQ(w, 320);
         EXPECT_EQ(h, 200);
-        EXPECT_EQ(Bytes(pixels.begin(), pixels.end()),
-                  forge_test::forged(std::string(name) + ".PIC"))
-            << name;
+        EXPECT_EQ(Bytes(pixels.begin(), pixels.end()), forge_test::forged(std::string(name) + ".PIC")) << name;
         for (int i = 0; i < 255 * 3; ++i)
             ASSERT_EQ(rgb[i], (pal[i] << 2) | (pal[i] >> 4)) << name << " entry " << i / 3;
     }

@@ -110,8 +110,7 @@ TEST(ForgeLevelSet, DifficultyRisesFromTwoPushesToTwentyFive) {
     ASSERT_EQ(forge_level_pushes(0).size(), 2u);
     EXPECT_GE(forge_level_pushes(FORGE_LEVEL_COUNT - 1).size(), 25u);
     for (int level = 1; level < FORGE_LEVEL_COUNT; ++level)
-        EXPECT_GE(forge_level_pushes(level).size(), forge_level_pushes(level - 1).size())
-            << "level " << level;
+        EXPECT_GE(forge_level_pushes(level).size(), forge_level_pushes(level - 1).size()) << "level " << level;
     EXPECT_TRUE(forge_level_pushes(-1).empty());
     EXPECT_TRUE(forge_level_pushes(FORGE_LEVEL_COUNT).empty());
 }
@@ -143,8 +142,7 @@ TEST(ForgeLevelSet, StartFieldsAreRecordedFromTheGoalField) {
             ASSERT_GE(pushes[i].line, 1);
             ASSERT_LE(pushes[i].line, 6);
             if (i > 0) {
-                EXPECT_FALSE(pushes[i].line == pushes[i - 1].line &&
-                             pushes[i].side == opposite(pushes[i - 1].side))
+                EXPECT_FALSE(pushes[i].line == pushes[i - 1].line && pushes[i].side == opposite(pushes[i - 1].side))
                     << "push " << i << " undoes the one before";
             }
             game_push(pushes[i].side, pushes[i].line);

@@ -245,7 +245,8 @@ TEST(ForgeMusic, AdplayRendersEveryPieceWithItsMelody) {
         std::vector<MidiEvent> events;
         uint32_t end = 0;
         ASSERT_EQ(parse_music(f, events, end), "");
-        const double scale = (x.size() / static_cast<double>(rate)) / (static_cast<double>(end) / MUSIC_TICKS_PER_SECOND);
+        const double scale =
+            (x.size() / static_cast<double>(rate)) / (static_cast<double>(end) / MUSIC_TICKS_PER_SECOND);
         EXPECT_NEAR(scale, 1.0, 0.01);
         const double overall = rms(x, 0, x.size());
         // The tail before the end (the player's last moment already starts

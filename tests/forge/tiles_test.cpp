@@ -26,8 +26,7 @@ constexpr int OWN_FIRST = 8, OWN_ROWS = 8;
 struct Forged {
     std::vector<uint8_t> sheet = std::vector<uint8_t>(SHEET_W * SHEET_H);
     std::array<uint8_t, 768> palette{};
-    Forged()
-    {
+    Forged() {
         // The grey ramp as the palette plan gives it: black to white.
         for (int i = 0; i < 16; ++i)
             palette[i * 3] = palette[i * 3 + 1] = palette[i * 3 + 2] = static_cast<uint8_t>(i * 63 / 15);
@@ -35,48 +34,35 @@ struct Forged {
         forge_tile_sheet(sheet.data());
     }
     uint8_t at(int x, int y) const { return sheet[y * SHEET_W + x]; }
-    uint8_t tile(int t, int x, int y) const
-    {
-        return at((t % COLUMNS) * W + x, (t / COLUMNS) * PITCH_Y + y);
-    }
-    bool opaque(int t, int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < W && y < H && tile(t, x, y) != 0;
-    }
-    double luminance(int c) const
-    {
+    uint8_t tile(int t, int x, int y) const { return at((t % COLUMNS) * W + x, (t / COLUMNS) * PITCH_Y + y); }
+    bool opaque(int t, int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H && tile(t, x, y) != 0; }
+    double luminance(int c) const {
         return (0.299 * palette[c * 3] + 0.587 * palette[c * 3 + 1] + 0.114 * palette[c * 3 + 2]) / 63.0;
     }
     // Opaque pixels that touch a transparent one: the outline.
-    bool edge(int t, int x, int y) const
-    {
-        return opaque(t, x, y) && (!opaque(t, x - 1, y) || !opaque(t, x + 1, y) ||
-                                   !opaque(t, x, y - 1) || !opaque(t, x, y + 1));
+    bool edge(int t, int x, int y) const {
+        return opaque(t, x, y) &&
+               (!opaque(t, x - 1, y) || !opaque(t, x + 1, y) || !opaque(t, x, y - 1) || !opaque(t, x, y + 1));
     }
 };
 
-const Forged& forged()
-{
+const Forged& forged() {
     static const Forged f;
     return f;
 }
 
 // The families as the game's match table makes them: tiles joined by any
 // row entry remove one another.
-std::vector<std::set<int>> families_from_match_table()
-{
+std::vector<std::set<int>> families_from_match_table() {
     std::array<int, TILE_KIND_COUNT + 1> root{};
-    for (int t = 0; t <= TILE_KIND_COUNT; ++t)
-        root[t] = t;
+    for (int t = 0; t <= TILE_KIND_COUNT; ++t) root[t] = t;
     auto find = [&root](int t) {
-        while (root[t] != t)
-            t = root[t];
+        while (root[t] != t) t = root[t];
         return t;
     };
     for (int t = 1; t <= TILE_KIND_COUNT; ++t)
         for (int e : match_table[t])
-            if (e != 0)
-                root[find(e)] = find(t);
+            if (e != 0) root[find(e)] = find(t);
     std::vector<std::set<int>> families;
     std::array<int, TILE_KIND_COUNT + 1> index{};
     index.fill(-1);
@@ -91,8 +77,7 @@ std::vector<std::set<int>> families_from_match_table()
     return families;
 }
 
-double mask_overlap(const Forged& f, int a, int b)
-{
+double mask_overlap(const Forged& f, int a, int b) {
     int both = 0, either = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -103,24 +88,20 @@ double mask_overlap(const Forged& f, int a, int b)
 }
 
 // The ramp most of a tile's pixels are drawn from.
-int main_hue(const Forged& f, int t)
-{
+int main_hue(const Forged& f, int t) {
     int count[HUE_COUNT] = {};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int c = f.tile(t, x, y);
-            if (c >= TILE_COLOUR_FIRST && c <= TILE_COLOUR_LAST)
-                ++count[(c - TILE_COLOUR_FIRST) / SHADE_COUNT];
+            if (c >= TILE_COLOUR_FIRST && c <= TILE_COLOUR_LAST) ++count[(c - TILE_COLOUR_FIRST) / SHADE_COUNT];
         }
     int best = 0;
     for (int h = 1; h < HUE_COUNT; ++h)
-        if (count[h] > count[best])
-            best = h;
+        if (count[h] > count[best]) best = h;
     return best;
 }
 
-double colour_distance(const Forged& f, int a, int b)
-{
+double colour_distance(const Forged& f, int a, int b) {
     double d = 0;
     for (int k = 0; k < 3; ++k) {
         const double e = f.palette[a * 3 + k] - f.palette[b * 3 + k];
@@ -133,8 +114,7 @@ double colour_distance(const Forged& f, int a, int b)
 
 // ---- layout of the sheet ----
 
-TEST(TileSheetLayout, EveryTileIsDrawnInsideATransparentMargin)
-{
+TEST(TileSheetLayout, EveryTileIsDrawnInsideATransparentMargin) {
     const Forged& f = forged();
     for (int t = 1; t <= KINDS; ++t) {
         SCOPED_TRACE("tile " + std::to_string(t));
@@ -151,12 +131,9 @@ TEST(TileSheetLayout, EveryTileIsDrawnInsideATransparentMargin)
     }
 }
 
-TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer)
-{
+TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer) {
     const Forged& f = forged();
-    auto in = [](int x, int y, int x0, int y0, int w, int h) {
-        return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
-    };
+    auto in = [](int x, int y, int x0, int y0, int w, int h) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; };
     for (int y = 0; y < SHEET_H; ++y) {
         for (int x = 0; x < SHEET_W; ++x) {
             const int t = (y / PITCH_Y) * COLUMNS + x / W;
@@ -170,60 +147,53 @@ TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer)
     }
 }
 
-TEST(TileSheetLayout, UsesOnlyTileColoursAndTheGreyRamp)
-{
+TEST(TileSheetLayout, UsesOnlyTileColoursAndTheGreyRamp) {
     const Forged& f = forged();
     for (int y = 0; y < SHEET_H; ++y)
         for (int x = 0; x < SHEET_W; ++x) {
             const int c = f.at(x, y);
             const bool tile_cell = x < COLUMNS * W;
             // Tiles keep to their own ramps; the pointer may use the greys.
-            const bool allowed = (c >= TILE_COLOUR_FIRST && c <= TILE_COLOUR_LAST) || c == 0 ||
-                                 (!tile_cell && c <= 15);
+            const bool allowed = (c >= TILE_COLOUR_FIRST && c <= TILE_COLOUR_LAST) || c == 0 || (!tile_cell && c <= 15);
             ASSERT_TRUE(allowed) << "colour " << c << " at " << x << "," << y;
         }
 }
 
-TEST(TileSheetLayout, OverwritesTheWholeBufferTheSameWayEveryRun)
-{
+TEST(TileSheetLayout, OverwritesTheWholeBufferTheSameWayEveryRun) {
     std::vector<uint8_t> dirty(SHEET_W * SHEET_H, 0xA5);
     forge_tile_sheet(dirty.data());
     EXPECT_EQ(dirty, forged().sheet);
 }
 
-TEST(TileSheetLayout, NoTwoTilesAreAlike)
-{
+TEST(TileSheetLayout, NoTwoTilesAreAlike) {
     const Forged& f = forged();
     for (int a = 1; a <= KINDS; ++a)
         for (int b = a + 1; b <= KINDS; ++b) {
             int differ = 0;
             for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x)
-                    differ += f.tile(a, x, y) != f.tile(b, x, y);
+                for (int x = 0; x < W; ++x) differ += f.tile(a, x, y) != f.tile(b, x, y);
             EXPECT_GE(differ, 5) << "tiles " << a << " and " << b;
         }
 }
 
 // ---- families ----
 
-TEST(TileFamilies, ArtFamiliesAreTheMatchTableFamilies)
-{
+TEST(TileFamilies, ArtFamiliesAreTheMatchTableFamilies) {
     const auto families = families_from_match_table();
     ASSERT_EQ(families.size(), static_cast<size_t>(TILE_ART_FAMILY_COUNT));
     for (const auto& family : families) {
         const int art = tile_art_family(*family.begin());
         ASSERT_GE(art, 0);
-        std::set<int> drawn(TILE_ART_FAMILIES[art].members, TILE_ART_FAMILIES[art].members + TILE_ART_FAMILIES[art].count);
+        std::set<int> drawn(TILE_ART_FAMILIES[art].members,
+                            TILE_ART_FAMILIES[art].members + TILE_ART_FAMILIES[art].count);
         EXPECT_EQ(drawn, family) << TILE_ART_FAMILIES[art].theme;
-        for (int t : family)
-            EXPECT_EQ(TILE_ART_FAMILIES[art].members[tile_art_member(t)], t);
+        for (int t : family) EXPECT_EQ(TILE_ART_FAMILIES[art].members[tile_art_member(t)], t);
     }
     EXPECT_EQ(tile_art_family(0), -1);
     EXPECT_EQ(tile_art_family(72), -1);
 }
 
-TEST(TileFamilies, MembersShareOneSilhouetteAndFamiliesDiffer)
-{
+TEST(TileFamilies, MembersShareOneSilhouetteAndFamiliesDiffer) {
     const Forged& f = forged();
     const auto families = families_from_match_table();
     for (const auto& family : families)
@@ -236,14 +206,12 @@ TEST(TileFamilies, MembersShareOneSilhouetteAndFamiliesDiffer)
         }
 }
 
-TEST(TileFamilies, MembersDifferInColourAndInTheirMark)
-{
+TEST(TileFamilies, MembersDifferInColourAndInTheirMark) {
     const Forged& f = forged();
     for (const auto& family : families_from_match_table()) {
         for (int a : family)
             for (int b : family) {
-                if (b <= a)
-                    continue;
+                if (b <= a) continue;
                 SCOPED_TRACE("tiles " + std::to_string(a) + " and " + std::to_string(b));
                 const int ha = main_hue(f, a), hb = main_hue(f, b);
                 EXPECT_NE(ha, hb);
@@ -265,8 +233,7 @@ TEST(TileFamilies, MembersDifferInColourAndInTheirMark)
 
 // ---- shading ----
 
-TEST(TileShading, OutlinesAreDarkAndLightComesFromTheTopLeft)
-{
+TEST(TileShading, OutlinesAreDarkAndLightComesFromTheTopLeft) {
     const Forged& f = forged();
     for (int t = 1; t <= KINDS; ++t) {
         SCOPED_TRACE("tile " + std::to_string(t));
@@ -274,25 +241,29 @@ TEST(TileShading, OutlinesAreDarkAndLightComesFromTheTopLeft)
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (f.opaque(t, x, y)) {
-                    cx += x; cy += y; n += 1;
+                    cx += x;
+                    cy += y;
+                    n += 1;
                 }
         cx /= n;
         cy /= n;
         double lit = 0, shaded = 0, n_lit = 0, n_shaded = 0, inner = 0, n_inner = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                if (!f.opaque(t, x, y))
-                    continue;
+                if (!f.opaque(t, x, y)) continue;
                 const double l = f.luminance(f.tile(t, x, y));
                 if (f.edge(t, x, y)) {
                     EXPECT_LT(l, 0.2) << "outline pixel " << x << "," << y;
                     continue;
                 }
-                inner += l; n_inner += 1;
+                inner += l;
+                n_inner += 1;
                 if ((x - cx) / W + (y - cy) / H < 0) {
-                    lit += l; n_lit += 1;
+                    lit += l;
+                    n_lit += 1;
                 } else {
-                    shaded += l; n_shaded += 1;
+                    shaded += l;
+                    n_shaded += 1;
                 }
             }
         EXPECT_GT(lit / n_lit, shaded / n_shaded);
@@ -300,8 +271,7 @@ TEST(TileShading, OutlinesAreDarkAndLightComesFromTheTopLeft)
     }
 }
 
-TEST(TilePalette, FillsOnlyTheTileEntriesWithRisingRamps)
-{
+TEST(TilePalette, FillsOnlyTheTileEntriesWithRisingRamps) {
     std::array<uint8_t, 768> palette;
     palette.fill(0xEE);
     forge_tile_colours(palette.data());
@@ -323,8 +293,7 @@ TEST(TilePalette, FillsOnlyTheTileEntriesWithRisingRamps)
 
 // ---- digits and pointer ----
 
-TEST(DigitSprites, SharedRowsAreTheSameFieldForEveryDigit)
-{
+TEST(DigitSprites, SharedRowsAreTheSameFieldForEveryDigit) {
     const Forged& f = forged();
     auto px = [&f](int d, int x, int y) { return f.at(DIGITS_X + x, DIGITS_Y + DIGITS_PITCH * d + y); };
     for (int d = 0; d < 10; ++d) {
@@ -350,14 +319,12 @@ TEST(DigitSprites, SharedRowsAreTheSameFieldForEveryDigit)
         for (int b = a + 1; b < 10; ++b) {
             int differ = 0;
             for (int y = OWN_FIRST; y < OWN_FIRST + OWN_ROWS; ++y)
-                for (int x = 0; x < DIGITS_W; ++x)
-                    differ += px(a, x, y) != px(b, x, y);
+                for (int x = 0; x < DIGITS_W; ++x) differ += px(a, x, y) != px(b, x, y);
             EXPECT_GE(differ, 4) << "digits " << a << " and " << b;
         }
 }
 
-TEST(PointerSprite, IsALightArrowWithADarkOutlineAndHotspotTopLeft)
-{
+TEST(PointerSprite, IsALightArrowWithADarkOutlineAndHotspotTopLeft) {
     const Forged& f = forged();
     auto px = [&f](int x, int y) {
         return x < 0 || y < 0 || x >= ARROW_W || y >= ARROW_H ? 0 : f.at(ARROW_X + x, ARROW_Y + y);
@@ -368,8 +335,7 @@ TEST(PointerSprite, IsALightArrowWithADarkOutlineAndHotspotTopLeft)
     for (int y = 0; y < ARROW_H; ++y)
         for (int x = 0; x < ARROW_W; ++x) {
             const int c = px(x, y);
-            if (c == 0)
-                continue;
+            if (c == 0) continue;
             const double l = f.luminance(c);
             EXPECT_TRUE(l < 0.25 || l > 0.8) << "muddy colour at " << x << "," << y;
             const bool border = !px(x - 1, y) || !px(x + 1, y) || !px(x, y - 1) || !px(x, y + 1);

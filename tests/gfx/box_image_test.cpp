@@ -34,7 +34,10 @@ TEST_F(BoxImageTest, DecodesPixelsAndRuns) {
         {"singles up to 192", {0x01, 0xB0, 0xC0, 0x00}, 4, 10, {{1, 0xB0, 0xC0, 0, -1}}},
         {"run wraps into the next row", {0xC6, 0x07}, 6, 4, {{7, 7, 7, 7, -1}, {7, 7, -1}}},
         {"singles step rows too", {1, 2, 3, 4, 5}, 5, 2, {{1, 2, -1}, {3, 4, -1}, {5, -1}}},
-        {"a run passing the count is drawn to its end", {0xCC, 0x09, 0x03}, 10, 20,
+        {"a run passing the count is drawn to its end",
+         {0xCC, 0x09, 0x03},
+         10,
+         20,
          {{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, -1}}},
         {"the first code is drawn even with count 0", {0x08, 0x09}, 0, 20, {{8, -1}}},
         {"stops at the count", {0x08, 0x09, 0x0A}, 2, 20, {{8, 9, -1}}},
@@ -223,10 +226,8 @@ TEST_F(BoxImageTest, FadeStepCountFollowsTheBrightestByte) {
         uint8_t pause;
         uint64_t ms;
     } cases[] = {
-        {"all black: no step, no pause", 0, 5, 0},
-        {"largest byte 1: one step", 1, 5, 5},
-        {"largest byte 20", 20, 5, 100},
-        {"pause 0", 40, 0, 0},
+        {"all black: no step, no pause", 0, 5, 0}, {"largest byte 1: one step", 1, 5, 5},
+        {"largest byte 20", 20, 5, 100},           {"pause 0", 40, 0, 0},
         {"a negative pause is none", 10, 0xFB, 0},
     };
     for (const Case& c : cases) {

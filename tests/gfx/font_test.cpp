@@ -80,8 +80,7 @@ TEST_F(FontTest, GlyphsComeFromTheFontBits) {
     for (int r = 0; r < 8; ++r) font['A' * 8 + r] = static_cast<uint8_t>(1 << (r % 5));
     draw_text(0, "A", 100, 20, 4, -1);
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 6; ++c)
-            EXPECT_EQ(at(display(), 100 + c, 20 + r), c == r % 5 ? 4 : 0) << r << "," << c;
+        for (int c = 0; c < 6; ++c) EXPECT_EQ(at(display(), 100 + c, 20 + r), c == r % 5 ? 4 : 0) << r << "," << c;
     // Bits 5..7 never show.
     font['B' * 8] = 0xE0;
     draw_text(0, "B", 200, 20, 4, -1);
@@ -91,9 +90,9 @@ TEST_F(FontTest, GlyphsComeFromTheFontBits) {
         uint8_t character, row, column;
         bool expected;
     } cases[] = {
-        {'A', 0, 0, true}, {'A', 0, 1, false}, {'A', 3, 3, true}, {'A', 7, 2, true},
-        {'A', 0, 8, false},   // past the byte
-        {255, 200, 0, false},  // past the font
+        {'A', 0, 0, true},    {'A', 0, 1, false}, {'A', 3, 3, true},
+        {'A', 7, 2, true},    {'A', 0, 8, false},  // past the byte
+        {255, 200, 0, false},                      // past the font
     };
     for (const Case& c : cases)
         EXPECT_EQ(glyph_pixel(c.character, c.row, c.column), c.expected)

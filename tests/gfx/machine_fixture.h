@@ -82,8 +82,7 @@ struct ReadText {
     int first_x;
 };
 
-inline ReadText read_marked_text(const uint8_t* pixels, int y, uint8_t colour, int left = 0,
-                                 int right = 319) {
+inline ReadText read_marked_text(const uint8_t* pixels, int y, uint8_t colour, int left = 0, int right = 319) {
     auto set = [&](int x, int row) { return pixels[(y + row) * 320 + x] == colour; };
     auto cell_at = [&](int x) {
         if (x < left || x + 4 > right) return false;
@@ -137,8 +136,7 @@ inline Bytes box_image_header(int16_t xmin, int16_t ymin, int16_t xmax, int16_t 
 
 // A PCX box image: header with the given corners, then a stream that
 // paints every pixel in colour.
-inline Bytes solid_box_image(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
-                             uint8_t colour) {
+inline Bytes solid_box_image(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax, uint8_t colour) {
     Bytes b = box_image_header(xmin, ymin, xmax, ymax);
     int left = (xmax - xmin + 1) * (ymax - ymin + 1);
     while (left > 0) {

@@ -58,12 +58,9 @@ TEST_F(ScreenTest, PixelsOutsideTheBufferAreSkipped) {
         int16_t w, h, x, y;
         int inside;  // pixels that land in the buffer
     } cases[] = {
-        {"above the top", 10, 3, 5, -2, 10},
-        {"below the bottom", 10, 3, 5, 198, 20},
-        {"left of offset 0", 4, 1, -2, 0, 2},
-        {"past the last pixel", 4, 1, 318, 199, 2},
-        {"entirely below", 50, 50, 0, 400, 0},
-        {"empty width", 0, 5, 10, 10, 0},
+        {"above the top", 10, 3, 5, -2, 10},   {"below the bottom", 10, 3, 5, 198, 20},
+        {"left of offset 0", 4, 1, -2, 0, 2},  {"past the last pixel", 4, 1, 318, 199, 2},
+        {"entirely below", 50, 50, 0, 400, 0}, {"empty width", 0, 5, 10, 10, 0},
         {"negative height", 5, -1, 10, 10, 0},
     };
     for (const Case& c : cases) {

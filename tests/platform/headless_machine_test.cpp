@@ -4,11 +4,11 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/headless_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sound_drivers.h"
-#include "platform/headless_fixture.h"
 
 namespace {
 

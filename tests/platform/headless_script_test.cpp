@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/headless_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "platform/headless_fixture.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ Read read_mouse() {
 // The shape of the game's click-wait: wait for all buttons up, then poll
 // position and buttons until a button is down.
 Read click_wait() {
-    while (read_mouse().buttons != 0) {
-    }
+    while (read_mouse().buttons != 0) {}
     for (;;) {
         const Read pos = read_mouse();
         const Read now = read_mouse();
@@ -160,8 +159,7 @@ TEST_F(HeadlessScript, PressIsSeenWhicheverReadOfTheWaitReachesIt) {
 TEST_F(HeadlessScript, ButtonHeldWhenAWaitStartsIsNoClick) {
     ASSERT_TRUE(headless_set_script("move 1 1\ndown\nwait 50\nup\nclick 2 2\n"));
     // The game sees the press in its own loop, then waits for a click.
-    while (read_mouse().buttons == 0) {
-    }
+    while (read_mouse().buttons == 0) {}
     const Read r = click_wait();
     EXPECT_EQ(r.x, 2);
     EXPECT_GE(headless_now_ms(), 50u);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless_fixture.h"
 #include "platform/mouse_driver.h"
 #include "platform/png/png.h"
-#include "platform/headless_fixture.h"
 
 namespace {
 

@@ -59,26 +59,30 @@ TEST(SdlDosNames, OnlyPlainNamesOfTheWorkingDirectory) {
         bool ok;
     };
     const Case cases[] = {
-        {"ZARORI1.PIC", true}, {"quenda.dat", true}, {"A", true},
-        {nullptr, false},      {"", false},          {".", false},
-        {"..", false},         {"../VIDUVI.LEV", false}, {"sub/FILE", false},
-        {"/etc/passwd", false}, {"C:\\ZELO1.MSD", false}, {"A..B", false},
+        {"ZARORI1.PIC", true},
+        {"quenda.dat", true},
+        {"A", true},
+        {nullptr, false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../VIDUVI.LEV", false},
+        {"sub/FILE", false},
+        {"/etc/passwd", false},
+        {"C:\\ZELO1.MSD", false},
+        {"A..B", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(dos_plain_name(c.name), c.ok) << (c.name ? c.name : "(null)");
+    for (const Case& c : cases) EXPECT_EQ(dos_plain_name(c.name), c.ok) << (c.name ? c.name : "(null)");
 }
 
 TEST(SdlTextDump, TrimsBlanksAndKeepsLayout) {
     uint8_t screen[25][80];
-    auto put = [&](int row, int col, const char* s) {
-        std::memcpy(&screen[row - 1][col - 1], s, std::strlen(s));
-    };
+    auto put = [&](int row, int col, const char* s) { std::memcpy(&screen[row - 1][col - 1], s, std::strlen(s)); };
     std::memset(screen, ' ', sizeof screen);
     EXPECT_EQ(text_screen_dump(&screen[0][0], 80, 25), "");
 
     put(1, 1, "RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BALD");
-    EXPECT_EQ(text_screen_dump(&screen[0][0], 80, 25),
-              "RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BALD\n");
+    EXPECT_EQ(text_screen_dump(&screen[0][0], 80, 25), "RAZERURURU ZELTOX 2 VERABSCHIEDET SICH ... BIS BALD\n");
 
     put(3, 5, "drei");
     screen[3][0] = 0;  // never written counts as blank

@@ -13,8 +13,7 @@ namespace {
 // A click-wait as the game runs it: release phase reading the buttons,
 // then a press phase that reads the position (mask dropped) and then the
 // buttons. Events are fed in before the read with the same index.
-uint16_t click_wait(ButtonQueue& q, const std::vector<std::vector<uint16_t>>& events_before_read,
-                    int* reads_used) {
+uint16_t click_wait(ButtonQueue& q, const std::vector<std::vector<uint16_t>>& events_before_read, int* reads_used) {
     int read = 0;
     auto next = [&]() {
         if (read < static_cast<int>(events_before_read.size()))
@@ -118,15 +117,13 @@ TEST(SdlPollPacer, SleepsOnlyWhenTheGameSpins) {
     for (bool s : title) EXPECT_FALSE(s);
 
     // A click-wait: polls microseconds apart; sleeping starts at the fourth.
-    EXPECT_EQ(pace({5, 5, 5, 5, 5, 5}),
-              (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_EQ(pace({5, 5, 5, 5, 5, 5}), (std::vector<bool>{false, false, false, true, true, true}));
 
     // Polls a millisecond or more apart are paced by the game itself.
     for (bool s : pace({1000, 1500, 2000, 1000, 1200})) EXPECT_FALSE(s);
 
     // An input event starts the count afresh.
-    EXPECT_EQ(pace({5, 5, 5, 5, 5, 5, 5}, 4),
-              (std::vector<bool>{false, false, false, true, false, false, false}));
+    EXPECT_EQ(pace({5, 5, 5, 5, 5, 5, 5}, 4), (std::vector<bool>{false, false, false, true, false, false, false}));
 }
 
 TEST(SdlKeymap, SpecialKeysGiveBiosCodes) {

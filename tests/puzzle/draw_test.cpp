@@ -32,8 +32,7 @@ protected:
         for (int t = 0; t <= 71; ++t) {
             SheetPosition p = tile_sheet_position(static_cast<TileId>(t));
             for (int r = 0; r < TILE_HEIGHT; ++r)
-                for (int c = 0; c < TILE_WIDTH; ++c)
-                    sheet[(p.y + r) * SCREEN_WIDTH + p.x + c] = tile_colour(t);
+                for (int c = 0; c < TILE_WIDTH; ++c) sheet[(p.y + r) * SCREEN_WIDTH + p.x + c] = tile_colour(t);
             sheet[p.y * SCREEN_WIDTH + p.x] = 0;
         }
         // Digit sprites: 16-row bands, so each sprite's top row names it.
@@ -55,8 +54,7 @@ protected:
     };
 
     static void check(const std::vector<Probe>& probes, const char* what) {
-        for (const Probe& p : probes)
-            EXPECT_EQ(px(p.x, p.y), p.colour) << what << " at " << p.x << "," << p.y;
+        for (const Probe& p : probes) EXPECT_EQ(px(p.x, p.y), p.colour) << what << " at " << p.x << "," << p.y;
     }
 };
 
@@ -68,15 +66,28 @@ TEST_F(DrawTest, DigitsAreRightAlignedAtX294FromTheSheet) {
     const std::vector<Case> cases = {
         // The sprite is opaque, 16 wide and 24 high: its last 8 rows come
         // from the next band of the sheet.
-        {0, {{294, 95, DIGIT_COLOUR + 0}, {309, 95, DIGIT_COLOUR + 0}, {310, 95, BACKGROUND},
-             {294, 110, DIGIT_COLOUR + 0}, {294, 111, DIGIT_COLOUR + 1}, {294, 118, DIGIT_COLOUR + 1},
-             {294, 119, BACKGROUND}, {278, 95, BACKGROUND}, {293, 95, BACKGROUND}}},
+        {0,
+         {{294, 95, DIGIT_COLOUR + 0},
+          {309, 95, DIGIT_COLOUR + 0},
+          {310, 95, BACKGROUND},
+          {294, 110, DIGIT_COLOUR + 0},
+          {294, 111, DIGIT_COLOUR + 1},
+          {294, 118, DIGIT_COLOUR + 1},
+          {294, 119, BACKGROUND},
+          {278, 95, BACKGROUND},
+          {293, 95, BACKGROUND}}},
         {7, {{294, 95, DIGIT_COLOUR + 7}, {278, 95, BACKGROUND}}},
-        {305, {{262, 95, DIGIT_COLOUR + 3}, {278, 95, DIGIT_COLOUR + 0}, {294, 95, DIGIT_COLOUR + 5},
-               {246, 95, BACKGROUND}}},
+        {305,
+         {{262, 95, DIGIT_COLOUR + 3},
+          {278, 95, DIGIT_COLOUR + 0},
+          {294, 95, DIGIT_COLOUR + 5},
+          {246, 95, BACKGROUND}}},
         // A ten-digit score starts at x 150.
-        {2147483647, {{150, 95, DIGIT_COLOUR + 2}, {166, 95, DIGIT_COLOUR + 1},
-                      {294, 95, DIGIT_COLOUR + 7}, {149, 95, BACKGROUND}}},
+        {2147483647,
+         {{150, 95, DIGIT_COLOUR + 2},
+          {166, 95, DIGIT_COLOUR + 1},
+          {294, 95, DIGIT_COLOUR + 7},
+          {149, 95, BACKGROUND}}},
         // A sign (never shown in play) has no sprite: only the digits appear.
         {-1, {{294, 95, DIGIT_COLOUR + 1}, {278, 95, BACKGROUND}}},
     };
@@ -101,29 +112,30 @@ TEST_F(DrawTest, PlayScreenShowsTilesHandCountersAndLevelFigures) {
     game.level = 12;
     game.level_set[12].move_limit = 7;
     draw_play_screen();
-    check({
-              {10, 10, tile_colour(5)},     // cell (1, 1) at (9, 10)
-              {9, 10, BACKGROUND},          // its transparent pixel
-              {169 + 30, 140 + 23, tile_colour(71)},
-              {73 + 1, 36, tile_colour(40)},
-              {41 + 1, 10, BACKGROUND},     // empty cell
-              {0, 62, BACKGROUND},          // border cell (0, 3) would sit left of x 9
-              {229, 9, tile_colour(12)},    // held tile at (228, 9)
-              {269, 9, BACKGROUND},         // no queue
-              {294, 95, DIGIT_COLOUR + 5},  // score 65
-              {278, 95, DIGIT_COLOUR + 6},
-              {294, 146, DIGIT_COLOUR + 3}, // moves
-              {278, 146, BACKGROUND},
-              {300, 8, 0},                  // level 12: pen at 312 - 12
-              {310, 8, 0},
-              {311, 8, BACKGROUND},
-              {299, 8, BACKGROUND},
-              {304, 130, 40},               // limit 7: pen at 310 - 6
-              {308, 137, 40},
-              {303, 130, BACKGROUND},
-              {220, 50, BACKGROUND},        // no captions
-          },
-          "play screen");
+    check(
+        {
+            {10, 10, tile_colour(5)},  // cell (1, 1) at (9, 10)
+            {9, 10, BACKGROUND},       // its transparent pixel
+            {169 + 30, 140 + 23, tile_colour(71)},
+            {73 + 1, 36, tile_colour(40)},
+            {41 + 1, 10, BACKGROUND},     // empty cell
+            {0, 62, BACKGROUND},          // border cell (0, 3) would sit left of x 9
+            {229, 9, tile_colour(12)},    // held tile at (228, 9)
+            {269, 9, BACKGROUND},         // no queue
+            {294, 95, DIGIT_COLOUR + 5},  // score 65
+            {278, 95, DIGIT_COLOUR + 6},
+            {294, 146, DIGIT_COLOUR + 3},  // moves
+            {278, 146, BACKGROUND},
+            {300, 8, 0},  // level 12: pen at 312 - 12
+            {310, 8, 0},
+            {311, 8, BACKGROUND},
+            {299, 8, BACKGROUND},
+            {304, 130, 40},  // limit 7: pen at 310 - 6
+            {308, 137, 40},
+            {303, 130, BACKGROUND},
+            {220, 50, BACKGROUND},  // no captions
+        },
+        "play screen");
 }
 
 TEST_F(DrawTest, FlagsLeaveOutScoreLevelFiguresOrAddCaptions) {
@@ -135,8 +147,7 @@ TEST_F(DrawTest, FlagsLeaveOutScoreLevelFiguresOrAddCaptions) {
     const std::vector<Case> cases = {
         {"thumbnail", 1, 0, 0, 0, {{294, 95, BACKGROUND}, {294, 146, DIGIT_COLOUR + 4}, {306, 8, 0}}},
         {"bonus", 0, 1, 0, 0, {{294, 95, DIGIT_COLOUR + 9}, {306, 8, BACKGROUND}, {304, 130, BACKGROUND}}},
-        {"recording", 0, 0, 1, 0,
-         {{220, 50, 40}, {220, 60, 0}, {274, 60, 0}, {220, 70, 40}, {306, 8, 0}}},
+        {"recording", 0, 0, 1, 0, {{220, 50, 40}, {220, 60, 0}, {274, 60, 0}, {220, 70, 40}, {306, 8, 0}}},
         // "TESTE LEVEL": the T is an empty glyph here, the E after it is not.
         {"testing", 0, 0, 0, 1, {{220, 50, BACKGROUND}, {226, 50, 40}, {220, 60, 0}, {220, 70, 40}}},
     };
@@ -173,8 +184,12 @@ TEST_F(DrawTest, CountersScreenDrawsOnlyScoreAndMoves) {
     game.thumbnail_shown = 1;  // the counters screen draws the score regardless
     game.level = 3;
     draw_counters();
-    check({{10, 10, BACKGROUND}, {229, 9, BACKGROUND}, {294, 95, DIGIT_COLOUR + 1},
-           {294, 146, DIGIT_COLOUR + 0}, {278, 146, DIGIT_COLOUR + 2}, {306, 8, BACKGROUND}},
+    check({{10, 10, BACKGROUND},
+           {229, 9, BACKGROUND},
+           {294, 95, DIGIT_COLOUR + 1},
+           {294, 146, DIGIT_COLOUR + 0},
+           {278, 146, DIGIT_COLOUR + 2},
+           {306, 8, BACKGROUND}},
           "counters");
 }
 
@@ -189,8 +204,12 @@ TEST_F(DrawTest, BonusScreenDrawsBoardHandQueueAndRemovedCountOnly) {
     game.level = 4;
     game.level_set[4].move_limit = 9;
     draw_bonus_screen();
-    check({{42, 36, tile_colour(33)}, {229, 9, tile_colour(1)}, {269, 9, tile_colour(2)},
-           {294, 146, DIGIT_COLOUR + 6}, {294, 95, BACKGROUND}, {306, 8, BACKGROUND},
+    check({{42, 36, tile_colour(33)},
+           {229, 9, tile_colour(1)},
+           {269, 9, tile_colour(2)},
+           {294, 146, DIGIT_COLOUR + 6},
+           {294, 95, BACKGROUND},
+           {306, 8, BACKGROUND},
            {304, 130, BACKGROUND}},
           "bonus screen");
 }

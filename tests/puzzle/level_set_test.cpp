@@ -29,10 +29,19 @@ TEST(TileSheet, PositionsOfFirstLastAndOutOfRangeTiles) {
         int16_t x, y;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0},     {1, 31, 0},     {8, 248, 0},   {9, 0, 25},   {10, 31, 25},
-        {17, 248, 25}, {63, 0, 175},   {70, 217, 175}, {71, 248, 175},
+        {0, 0, 0},
+        {1, 31, 0},
+        {8, 248, 0},
+        {9, 0, 25},
+        {10, 31, 25},
+        {17, 248, 25},
+        {63, 0, 175},
+        {70, 217, 175},
+        {71, 248, 175},
         // Values a hostile file may hold: below the sheet, where blits skip.
-        {72, 0, 200},  {200, 62, 550}, {255, 93, 700},
+        {72, 0, 200},
+        {200, 62, 550},
+        {255, 93, 700},
     };
     for (const Case& c : cases) {
         SheetPosition p = tile_sheet_position(c.t);
@@ -76,12 +85,9 @@ TEST_F(LevelSetTest, FindLastLevelTakesTheHighestCompleteIndex) {
         uint16_t expected;
     };
     const std::vector<Case> cases = {
-        {{}, 0, 0},              // nothing complete: unchanged
-        {{}, 42, 42},
-        {{0}, 42, 0},
-        {{3, 17, 9}, 0, 17},
-        {{0, 149}, 5, 149},
-        {{148}, 149, 148},       // a lower value replaces a stale one
+        {{}, 0, 0},  // nothing complete: unchanged
+        {{}, 42, 42},       {{0}, 42, 0},      {{3, 17, 9}, 0, 17},
+        {{0, 149}, 5, 149}, {{148}, 149, 148},  // a lower value replaces a stale one
     };
     for (const Case& c : cases) {
         std::memset(&game, 0, sizeof game);

@@ -93,37 +93,59 @@ struct MatchCase {
 
 const std::vector<MatchCase> MATCH_CASES = {
     {"equal pair in a row, tile in its own table row counted once",
-     {{3, 3, 1}, {4, 3, 1}}, LINE_ROW, 3, {{3, 3}, {4, 3}}, 15, 2},
+     {{3, 3, 1}, {4, 3, 1}},
+     LINE_ROW,
+     3,
+     {{3, 3}, {4, 3}},
+     15,
+     2},
     {"equal pair in a column", {{4, 2, 40}, {4, 3, 40}}, LINE_COLUMN, 4, {{4, 2}, {4, 3}}, 15, 2},
     {"pair across the line: neighbour outside the pushed line",
-     {{2, 4, 9}, {2, 5, 9}}, LINE_ROW, 4, {{2, 4}, {2, 5}}, 15, 2},
+     {{2, 4, 9}, {2, 5, 9}},
+     LINE_ROW,
+     4,
+     {{2, 4}, {2, 5}},
+     15,
+     2},
     {"a tile with two equal neighbours takes both",
-     {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}}, LINE_ROW, 3, {{3, 3}, {3, 2}, {3, 4}}, 30, 4},
-    {"table match counts one removal for two tiles",
-     {{2, 4, 1}, {3, 4, 2}}, LINE_ROW, 4, {{2, 4}, {3, 4}}, 5, 1},
+     {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}},
+     LINE_ROW,
+     3,
+     {{3, 3}, {3, 2}, {3, 4}},
+     30,
+     4},
+    {"table match counts one removal for two tiles", {{2, 4, 1}, {3, 4, 2}}, LINE_ROW, 4, {{2, 4}, {3, 4}}, 5, 1},
     {"equal first, then the table for the rest",
      // P = (2,3) holds 6 (its own table row holds 6 too): R 6 goes as a
      // pair, U 8 and D 64 by the table; the 7 at (4,3) is unrelated.
      {{2, 3, 6}, {3, 3, 6}, {2, 2, 8}, {2, 4, 64}, {4, 3, 7}},
-     LINE_ROW, 3, {{2, 3}, {3, 3}, {2, 2}, {2, 4}}, 15 + 5 + 5, 4},
+     LINE_ROW,
+     3,
+     {{2, 3}, {3, 3}, {2, 2}, {2, 4}},
+     15 + 5 + 5,
+     4},
     {"unrelated neighbours stay", {{3, 3, 1}, {4, 3, 6}, {3, 4, 9}}, LINE_ROW, 3, {}, 0, 0},
     {"each cell is read afresh after earlier removals",
-     {{2, 3, 1}, {3, 3, 1}, {4, 3, 1}, {5, 3, 1}}, LINE_ROW, 3,
-     {{2, 3}, {3, 3}, {4, 3}, {5, 3}}, 30, 4},
-    {"20 in the line does not take a neighbouring 11",
-     {{3, 3, 20}, {3, 2, 11}}, LINE_ROW, 3, {}, 0, 0},
-    {"11 in the line takes a neighbouring 20",
-     {{3, 3, 11}, {3, 2, 20}}, LINE_ROW, 3, {{3, 3}, {3, 2}}, 5, 1},
-    {"neighbours in row 1 and column 1 are never examined",
-     {{2, 2, 5}, {2, 1, 5}, {1, 2, 5}}, LINE_ROW, 2, {}, 0, 0},
+     {{2, 3, 1}, {3, 3, 1}, {4, 3, 1}, {5, 3, 1}},
+     LINE_ROW,
+     3,
+     {{2, 3}, {3, 3}, {4, 3}, {5, 3}},
+     30,
+     4},
+    {"20 in the line does not take a neighbouring 11", {{3, 3, 20}, {3, 2, 11}}, LINE_ROW, 3, {}, 0, 0},
+    {"11 in the line takes a neighbouring 20", {{3, 3, 11}, {3, 2, 20}}, LINE_ROW, 3, {{3, 3}, {3, 2}}, 5, 1},
+    {"neighbours in row 1 and column 1 are never examined", {{2, 2, 5}, {2, 1, 5}, {1, 2, 5}}, LINE_ROW, 2, {}, 0, 0},
     {"neighbours in row 6 and column 6 are never examined",
-     {{5, 5, 30}, {5, 6, 30}, {6, 5, 39}}, LINE_COLUMN, 5, {}, 0, 0},
-    {"only the pushed line's cells act: a pair beside it stays",
-     {{2, 4, 1}, {3, 4, 1}}, LINE_ROW, 2, {}, 0, 0},
+     {{5, 5, 30}, {5, 6, 30}, {6, 5, 39}},
+     LINE_COLUMN,
+     5,
+     {},
+     0,
+     0},
+    {"only the pushed line's cells act: a pair beside it stays", {{2, 4, 1}, {3, 4, 1}}, LINE_ROW, 2, {}, 0, 0},
     {"outer line numbers never match", {{2, 1, 3}, {3, 1, 3}}, LINE_ROW, 1, {}, 0, 0},
     {"line 6 never matches", {{6, 2, 3}, {6, 3, 3}}, LINE_COLUMN, 6, {}, 0, 0},
-    {"an outer line does not reach into the inner square",
-     {{3, 1, 3}, {3, 2, 3}}, LINE_ROW, 1, {}, 0, 0},
+    {"an outer line does not reach into the inner square", {{3, 1, 3}, {3, 2, 3}}, LINE_ROW, 1, {}, 0, 0},
 };
 
 TEST_F(MatchTest, MatchLineCases) {
@@ -179,8 +201,7 @@ TEST_F(MatchTest, OneMatchSoundPerPassWithRemovals) {
         int sounds;
     };
     const SoundCase cases[] = {
-        {"two pairs and a table match in one pass",
-         {{2, 3, 1}, {3, 3, 1}, {4, 3, 6}, {5, 3, 6}, {4, 4, 8}}, 1},
+        {"two pairs and a table match in one pass", {{2, 3, 1}, {3, 3, 1}, {4, 3, 6}, {5, 3, 6}, {4, 4, 8}}, 1},
         {"nothing removed", {{2, 3, 1}, {3, 3, 6}}, 0},
     };
     for (const SoundCase& c : cases) {
@@ -201,8 +222,7 @@ TEST_F(MatchTest, OneMatchSoundPerPassWithRemovals) {
 
         const std::string trace = headless_trace();
         int outputs = 0;
-        for (size_t p = trace.find(" voice 6\n"); p != std::string::npos;
-             p = trace.find(" voice 6\n", p + 1))
+        for (size_t p = trace.find(" voice 6\n"); p != std::string::npos; p = trace.find(" voice 6\n", p + 1))
             ++outputs;
         EXPECT_EQ(outputs, c.sounds);
     }
@@ -256,19 +276,36 @@ struct FrameCase {
 
 TEST_F(MatchTest, EachMatchIsDrawnByItselfInItsOrder) {
     const FrameCase cases[] = {
-        {"equal pairs up before down", {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}, {2, 3, 1}}, LINE_ROW, 3,
+        {"equal pairs up before down",
+         {{3, 3, 9}, {3, 2, 9}, {3, 4, 9}, {2, 3, 1}},
+         LINE_ROW,
+         3,
          {{3, 3, 3, 2, 2}, {3, 3, 3, 4, 2}}},
-        {"equal pairs left before right", {{3, 3, 9}, {2, 3, 9}, {4, 3, 9}}, LINE_COLUMN, 3,
+        {"equal pairs left before right",
+         {{3, 3, 9}, {2, 3, 9}, {4, 3, 9}},
+         LINE_COLUMN,
+         3,
          {{3, 3, 2, 3, 2}, {3, 3, 4, 3, 2}}},
         {"the pair on the right before the table match on the left",
-         {{4, 3, 6}, {3, 3, 8}, {5, 3, 6}}, LINE_COLUMN, 4, {{4, 3, 5, 3, 2}, {4, 3, 3, 3, 1}}},
-        {"table matches up before down", {{3, 4, 1}, {3, 3, 2}, {3, 5, 3}}, LINE_ROW, 4,
+         {{4, 3, 6}, {3, 3, 8}, {5, 3, 6}},
+         LINE_COLUMN,
+         4,
+         {{4, 3, 5, 3, 2}, {4, 3, 3, 3, 1}}},
+        {"table matches up before down",
+         {{3, 4, 1}, {3, 3, 2}, {3, 5, 3}},
+         LINE_ROW,
+         4,
          {{3, 4, 3, 3, 1}, {3, 4, 3, 5, 1}}},
         {"three matches at one cell, the last two seen",
-         {{2, 3, 6}, {3, 3, 6}, {2, 2, 8}, {2, 4, 64}}, LINE_ROW, 3,
+         {{2, 3, 6}, {3, 3, 6}, {2, 2, 8}, {2, 4, 64}},
+         LINE_ROW,
+         3,
          {{2, 3, 3, 3, 2}, {2, 3, 2, 2, 1}, {2, 3, 2, 4, 1}}},
-        {"matches at two cells of the line", {{2, 2, 30}, {2, 3, 30}, {5, 2, 44}, {5, 3, 62}},
-         LINE_ROW, 2, {{2, 2, 2, 3, 2}, {5, 2, 5, 3, 1}}},
+        {"matches at two cells of the line",
+         {{2, 2, 30}, {2, 3, 30}, {5, 2, 44}, {5, 3, 62}},
+         LINE_ROW,
+         2,
+         {{2, 2, 2, 3, 2}, {5, 2, 5, 3, 1}}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,8 +323,7 @@ TEST_F(MatchTest, EachMatchIsDrawnByItselfInItsOrder) {
 
         const int n = static_cast<int>(c.matches.size());
         ASSERT_GE(n, 2);
-        EXPECT_EQ(vga_shown_page(), n % 2 == 0 ? shown_before : 1 - shown_before)
-            << "one frame per match";
+        EXPECT_EQ(vga_shown_page(), n % 2 == 0 ? shown_before : 1 - shown_before) << "one frame per match";
         // What a page must show after the first k matches.
         auto expect_frame = [&](const uint8_t* page, int k, const char* which) {
             SCOPED_TRACE(which);
@@ -327,7 +363,7 @@ struct RefillCase {
     uint8_t due;
     uint16_t count;
     int16_t hand;
-    int queued;  // tiles already queued, values 100 + position
+    int queued;          // tiles already queued, values 100 + position
     int16_t hand_after;  // -1: the first drawn tile
     int queued_after;
     int draws_queued;  // drawn tiles appended to the queue, in order

@@ -18,31 +18,67 @@ struct ZoneCase {
 TEST(PushZone, EveryBoundMapsToItsLineOrToNone) {
     const std::vector<ZoneCase> cases = {
         // Left of the board, row bounds.
-        {0, 9, PUSH_LEFT, 0, 1},     {8, 33, PUSH_LEFT, 0, 1},    {8, 34, PUSH_LEFT, 0, 2},
-        {8, 59, PUSH_LEFT, 0, 2},    {0, 60, PUSH_LEFT, 0, 3},    {8, 85, PUSH_LEFT, 0, 3},
-        {8, 86, PUSH_LEFT, 0, 4},    {8, 100, PUSH_LEFT, 0, 4},   {8, 111, PUSH_LEFT, 0, 4},
-        {8, 112, PUSH_LEFT, 0, 5},   {8, 137, PUSH_LEFT, 0, 5},   {8, 138, PUSH_LEFT, 0, 6},
+        {0, 9, PUSH_LEFT, 0, 1},
+        {8, 33, PUSH_LEFT, 0, 1},
+        {8, 34, PUSH_LEFT, 0, 2},
+        {8, 59, PUSH_LEFT, 0, 2},
+        {0, 60, PUSH_LEFT, 0, 3},
+        {8, 85, PUSH_LEFT, 0, 3},
+        {8, 86, PUSH_LEFT, 0, 4},
+        {8, 100, PUSH_LEFT, 0, 4},
+        {8, 111, PUSH_LEFT, 0, 4},
+        {8, 112, PUSH_LEFT, 0, 5},
+        {8, 137, PUSH_LEFT, 0, 5},
+        {8, 138, PUSH_LEFT, 0, 6},
         {0, 163, PUSH_LEFT, 0, 6},
         // Right of the board.
-        {201, 9, PUSH_RIGHT, 0, 1},  {210, 33, PUSH_RIGHT, 0, 1}, {201, 34, PUSH_RIGHT, 0, 2},
-        {205, 85, PUSH_RIGHT, 0, 3}, {210, 86, PUSH_RIGHT, 0, 4}, {201, 137, PUSH_RIGHT, 0, 5},
+        {201, 9, PUSH_RIGHT, 0, 1},
+        {210, 33, PUSH_RIGHT, 0, 1},
+        {201, 34, PUSH_RIGHT, 0, 2},
+        {205, 85, PUSH_RIGHT, 0, 3},
+        {210, 86, PUSH_RIGHT, 0, 4},
+        {201, 137, PUSH_RIGHT, 0, 5},
         {210, 163, PUSH_RIGHT, 0, 6},
         // Above the board, column bounds.
-        {9, 8, PUSH_TOP, 1, 0},      {39, 0, PUSH_TOP, 1, 0},     {40, 8, PUSH_TOP, 2, 0},
-        {71, 8, PUSH_TOP, 2, 0},     {72, 0, PUSH_TOP, 3, 0},     {103, 8, PUSH_TOP, 3, 0},
-        {104, 8, PUSH_TOP, 4, 0},    {135, 8, PUSH_TOP, 4, 0},    {136, 8, PUSH_TOP, 5, 0},
-        {167, 8, PUSH_TOP, 5, 0},    {168, 8, PUSH_TOP, 6, 0},    {199, 0, PUSH_TOP, 6, 0},
+        {9, 8, PUSH_TOP, 1, 0},
+        {39, 0, PUSH_TOP, 1, 0},
+        {40, 8, PUSH_TOP, 2, 0},
+        {71, 8, PUSH_TOP, 2, 0},
+        {72, 0, PUSH_TOP, 3, 0},
+        {103, 8, PUSH_TOP, 3, 0},
+        {104, 8, PUSH_TOP, 4, 0},
+        {135, 8, PUSH_TOP, 4, 0},
+        {136, 8, PUSH_TOP, 5, 0},
+        {167, 8, PUSH_TOP, 5, 0},
+        {168, 8, PUSH_TOP, 6, 0},
+        {199, 0, PUSH_TOP, 6, 0},
         // Below the board.
-        {9, 165, PUSH_BOTTOM, 1, 0}, {39, 174, PUSH_BOTTOM, 1, 0}, {40, 165, PUSH_BOTTOM, 2, 0},
-        {103, 170, PUSH_BOTTOM, 3, 0}, {104, 174, PUSH_BOTTOM, 4, 0},
-        {167, 165, PUSH_BOTTOM, 5, 0}, {199, 174, PUSH_BOTTOM, 6, 0},
+        {9, 165, PUSH_BOTTOM, 1, 0},
+        {39, 174, PUSH_BOTTOM, 1, 0},
+        {40, 165, PUSH_BOTTOM, 2, 0},
+        {103, 170, PUSH_BOTTOM, 3, 0},
+        {104, 174, PUSH_BOTTOM, 4, 0},
+        {167, 165, PUSH_BOTTOM, 5, 0},
+        {199, 174, PUSH_BOTTOM, 6, 0},
         // No zone: the gaps, the corners, the board itself, beyond the zones.
-        {200, 100, PUSH_NONE, 0, 0}, {211, 100, PUSH_NONE, 0, 0}, {319, 100, PUSH_NONE, 0, 0},
-        {100, 164, PUSH_NONE, 0, 0}, {100, 175, PUSH_NONE, 0, 0}, {100, 199, PUSH_NONE, 0, 0},
-        {5, 5, PUSH_NONE, 0, 0},     {8, 8, PUSH_NONE, 0, 0},     {8, 164, PUSH_NONE, 0, 0},
-        {8, 165, PUSH_NONE, 0, 0},   {200, 8, PUSH_NONE, 0, 0},   {201, 8, PUSH_NONE, 0, 0},
-        {200, 165, PUSH_NONE, 0, 0}, {9, 9, PUSH_NONE, 0, 0},     {100, 100, PUSH_NONE, 0, 0},
-        {199, 163, PUSH_NONE, 0, 0}, {210, 164, PUSH_NONE, 0, 0}, {250, 190, PUSH_NONE, 0, 0},
+        {200, 100, PUSH_NONE, 0, 0},
+        {211, 100, PUSH_NONE, 0, 0},
+        {319, 100, PUSH_NONE, 0, 0},
+        {100, 164, PUSH_NONE, 0, 0},
+        {100, 175, PUSH_NONE, 0, 0},
+        {100, 199, PUSH_NONE, 0, 0},
+        {5, 5, PUSH_NONE, 0, 0},
+        {8, 8, PUSH_NONE, 0, 0},
+        {8, 164, PUSH_NONE, 0, 0},
+        {8, 165, PUSH_NONE, 0, 0},
+        {200, 8, PUSH_NONE, 0, 0},
+        {201, 8, PUSH_NONE, 0, 0},
+        {200, 165, PUSH_NONE, 0, 0},
+        {9, 9, PUSH_NONE, 0, 0},
+        {100, 100, PUSH_NONE, 0, 0},
+        {199, 163, PUSH_NONE, 0, 0},
+        {210, 164, PUSH_NONE, 0, 0},
+        {250, 190, PUSH_NONE, 0, 0},
     };
     for (const ZoneCase& c : cases) {
         // Stale values from an earlier click must not survive.
@@ -114,7 +150,10 @@ TEST_F(PushTest, EachSideShiftsOnlyItsLineAndHandsBackTheFarTile) {
             std::memcpy(before, game.board, sizeof before);
             game.current_tile = c.held;
             aim(c.side, c.line);
-            if (discard) push_tile_discard(); else push_tile();
+            if (discard)
+                push_tile_discard();
+            else
+                push_tile();
             for (int k = 1; k <= 6; ++k) {
                 int cell = line_cell(c.side, c.line, k);
                 EXPECT_EQ(game.board[cell], c.after[k - 1]) << int(c.side) << "/" << c.line << " k=" << k;
@@ -128,8 +167,8 @@ TEST_F(PushTest, EachSideShiftsOnlyItsLineAndHandsBackTheFarTile) {
 }
 
 TEST_F(PushTest, OppositePushWithTheReceivedTileRestoresLineAndHand) {
-    const PushSide pairs[][2] = {{PUSH_RIGHT, PUSH_LEFT}, {PUSH_LEFT, PUSH_RIGHT},
-                                 {PUSH_TOP, PUSH_BOTTOM}, {PUSH_BOTTOM, PUSH_TOP}};
+    const PushSide pairs[][2] = {
+        {PUSH_RIGHT, PUSH_LEFT}, {PUSH_LEFT, PUSH_RIGHT}, {PUSH_TOP, PUSH_BOTTOM}, {PUSH_BOTTOM, PUSH_TOP}};
     for (const auto& pair : pairs) {
         for (int line = 1; line <= 6; ++line) {
             fill_board();
@@ -170,9 +209,14 @@ TEST_F(PushTest, NoPushChangesNothing) {
         int16_t col, row;
     };
     const std::vector<Aim> aims = {
-        {PUSH_NONE, 3, 3}, {5, 3, 3}, {255, 2, 2},
+        {PUSH_NONE, 3, 3},
+        {5, 3, 3},
+        {255, 2, 2},
         // Line numbers outside 1..6 (never made by the click mapping).
-        {PUSH_RIGHT, 0, 0}, {PUSH_LEFT, 0, 7}, {PUSH_TOP, 0, 3}, {PUSH_BOTTOM, -1, 0},
+        {PUSH_RIGHT, 0, 0},
+        {PUSH_LEFT, 0, 7},
+        {PUSH_TOP, 0, 3},
+        {PUSH_BOTTOM, -1, 0},
         {PUSH_TOP, 300, 0},
     };
     for (bool discard : {false, true}) {
@@ -184,7 +228,10 @@ TEST_F(PushTest, NoPushChangesNothing) {
             game.push_side = a.side;
             game.push_col = a.col;
             game.push_row = a.row;
-            if (discard) push_tile_discard(); else push_tile();
+            if (discard)
+                push_tile_discard();
+            else
+                push_tile();
             EXPECT_EQ(0, std::memcmp(start, game.board, sizeof start)) << int(a.side);
             EXPECT_EQ(game.current_tile, 33) << int(a.side);
         }

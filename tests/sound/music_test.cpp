@@ -18,8 +18,7 @@ protected:
 
     // A resident program's signature at offset 0x103 of segment, reached
     // through interrupt vector.
-    static void install(uint8_t vector, uint16_t segment, const char* signature = "FMDRV",
-                        uint16_t offset = 0x103) {
+    static void install(uint8_t vector, uint16_t segment, const char* signature = "FMDRV", uint16_t offset = 0x103) {
         for (int i = 0; signature[i] != '\0'; ++i)
             *dos_memory(segment, static_cast<uint16_t>(offset + i)) = static_cast<uint8_t>(signature[i]);
         dos_set_vector(vector, segment, 0x0200);
@@ -67,11 +66,8 @@ TEST_F(MusicTest, LoadTakesPiecesUpTo20000Bytes) {
         int size;  // -1 missing
         uint8_t result;
     } cases[] = {
-        {"missing", -1, 1},
-        {"small", 100, 0},
-        {"exactly the buffer", 20000, 0},
-        {"one byte more", 20001, 1},
-        {"far too large", 70000, 1},
+        {"missing", -1, 1},          {"small", 100, 0},           {"exactly the buffer", 20000, 0},
+        {"one byte more", 20001, 1}, {"far too large", 70000, 1},
     };
     for (const Case& c : cases) {
         std::fill(music_buffer(), music_buffer() + MUSIC_BUFFER_SIZE, 0x5A);

@@ -90,8 +90,8 @@ TEST_F(VoiceTest, DriverMemoryIsAskedForInParagraphs) {
         int size;
         uint32_t free;
         bool fits;
-    } cases[] = {{16, 1, true}, {17, 1, false}, {17, 2, true}, {32, 2, true}, {33, 2, false}, {1000, 63, true},
-                 {1009, 63, false}};
+    } cases[] = {{16, 1, true},  {17, 1, false},   {17, 2, true},    {32, 2, true},
+                 {33, 2, false}, {1000, 63, true}, {1009, 63, false}};
     for (const Case& c : cases) {
         headless_reset();
         headless_set_dir(dir_.c_str());

@@ -15,7 +15,7 @@ inline void paint_result_pieces(uint8_t* picture) {
         uint8_t colour;
     };
     static constexpr Piece PIECES[] = {
-        {0, 0, 135, 125, COL_A},    {0, 139, 205, 199, COL_B},   {210, 139, 319, 167, COL_C},
+        {0, 0, 135, 125, COL_A},     {0, 139, 205, 199, COL_B},   {210, 139, 319, 167, COL_C},
         {221, 168, 307, 179, COL_D}, {211, 183, 315, 195, COL_E}, {160, 0, 310, 138, COL_F},
     };
     for (const Piece& p : PIECES)

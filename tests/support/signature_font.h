@@ -31,8 +31,7 @@ inline void install() {
 // Checks rows y..y+7 across the whole width: every pixel the text paints
 // has colour, every other pixel of those rows does not (the caller picks
 // backgrounds that never use colour).
-inline void expect_line(const uint8_t* page, const std::string& text, int x, int y, uint8_t colour,
-                        const char* what) {
+inline void expect_line(const uint8_t* page, const std::string& text, int x, int y, uint8_t colour, const char* what) {
     int pen = x;
     if (x < 0) {
         pen = (320 - static_cast<int>(text.size()) * 6) / 2;
@@ -59,8 +58,8 @@ inline void expect_line(const uint8_t* page, const std::string& text, int x, int
             bool has = page[(y + row) * 320 + px] == colour;
             if (has != painted[row][px] && ++wrong <= 5)
                 ADD_FAILURE() << what << ": pixel " << px << "," << y + row
-                              << (painted[row][px] ? " should" : " should not") << " hold colour "
-                              << int(colour) << " for \"" << text << "\"";
+                              << (painted[row][px] ? " should" : " should not") << " hold colour " << int(colour)
+                              << " for \"" << text << "\"";
         }
     EXPECT_EQ(wrong, 0) << what;
 }

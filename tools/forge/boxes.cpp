@@ -52,8 +52,7 @@ Bytes pcx_encode(const Canvas& picture, const uint8_t* palette6) {
         while (x < picture.width) {
             const uint8_t v = pixel_at(picture, x, y);
             int run = 1;
-            while (x + run < picture.width && run < MAX_RUN && pixel_at(picture, x + run, y) == v)
-                ++run;
+            while (x + run < picture.width && run < MAX_RUN && pixel_at(picture, x + run, y) == v) ++run;
             if (run == 1 && v < RUN_FLAG) {
                 out.push_back(v);
             } else {
@@ -155,8 +154,7 @@ Canvas sound_box() {
     fill_box(c, sx, sy + 6, sx + 6, sy + 16, 243);
     fill_polygon(c, {sx + 6, sy + 6, sx + 16, sy - 2, sx + 16, sy + 24, sx + 6, sy + 16}, 245);
     for (int k = 0; k < 3; ++k)
-        for (int y = sy + 2 - 3 * k; y <= sy + 20 + 3 * k; ++y)
-            plot(c, sx + 20 + 4 * k, y, k == 1 ? 44 : 45);
+        for (int y = sy + 2 - 3 * k; y <= sy + 20 + 3 * k; ++y) plot(c, sx + 20 + 4 * k, y, k == 1 ? 44 : 45);
     for (int n = 0; n < 2; ++n) {
         const int nx = 120 + 18 * n, ny = 104 + 6 * n;
         fill_ellipse(c, nx, ny, 3, 2, 19);
@@ -170,9 +168,9 @@ Canvas sound_box() {
 
 Canvas forge_box_picture(int number) {
     switch (number) {
-        case 2: return sound_box();
-        case 3: return dialog_box(true);
-        default: return dialog_box(false);
+    case 2: return sound_box();
+    case 3: return dialog_box(true);
+    default: return dialog_box(false);
     }
 }
 

@@ -15,14 +15,12 @@ Canvas make_canvas(int width, int height, uint8_t colour) {
 
 void plot(Canvas& c, int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height) return;
-    c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)] =
-        colour;
+    c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)] = colour;
 }
 
 uint8_t pixel_at(const Canvas& c, int x, int y) {
     if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
-    return c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) +
-                    static_cast<size_t>(x)];
+    return c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)];
 }
 
 void fill_box(Canvas& c, int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -131,8 +129,7 @@ uint8_t ramp_dither(const Ramp& ramp, double t, int x, int y) {
     return ramp.shades[static_cast<size_t>(base)];
 }
 
-void vertical_gradient(Canvas& c, int x0, int y0, int x1, int y1, const Ramp& ramp,
-                       double from, double to) {
+void vertical_gradient(Canvas& c, int x0, int y0, int x1, int y1, const Ramp& ramp, double from, double to) {
     const int span = std::max(1, y1 - y0);
     for (int y = y0; y <= y1; ++y) {
         const double t = from + (to - from) * (y - y0) / span;
@@ -140,12 +137,10 @@ void vertical_gradient(Canvas& c, int x0, int y0, int x1, int y1, const Ramp& ra
     }
 }
 
-void paste(Canvas& target, int tx, int ty, const Canvas& source, int sx, int sy, int w, int h,
-           bool transparent) {
+void paste(Canvas& target, int tx, int ty, const Canvas& source, int sx, int sy, int w, int h, bool transparent) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (sx + x < 0 || sy + y < 0 || sx + x >= source.width || sy + y >= source.height)
-                continue;
+            if (sx + x < 0 || sy + y < 0 || sx + x >= source.width || sy + y >= source.height) continue;
             const uint8_t p = pixel_at(source, sx + x, sy + y);
             if (transparent && p == 0) continue;
             plot(target, tx + x, ty + y, p);
@@ -156,6 +151,5 @@ void paste(Canvas& target, int tx, int ty, const Canvas& source, int sx, int sy,
 void recolour(Canvas& c, int x0, int y0, int x1, int y1, uint8_t from, uint8_t to) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            if (pixel_at(c, x, y) == from && x >= 0 && y >= 0 && x < c.width && y < c.height)
-                plot(c, x, y, to);
+            if (pixel_at(c, x, y) == from && x >= 0 && y >= 0 && x < c.width && y < c.height) plot(c, x, y, to);
 }

@@ -34,15 +34,13 @@ struct Ramp {
 
 // Fills with the ramp from top (t = 0) to bottom (t = 1), ordered dither
 // between neighbouring shades so no band edge shows.
-void vertical_gradient(Canvas& c, int x0, int y0, int x1, int y1, const Ramp& ramp,
-                       double from, double to);
+void vertical_gradient(Canvas& c, int x0, int y0, int x1, int y1, const Ramp& ramp, double from, double to);
 // Ramp shade at t in 0..1 with a 4x4 ordered dither for position (x, y).
 uint8_t ramp_dither(const Ramp& ramp, double t, int x, int y);
 
 // Copies a rectangle of another canvas; colour 0 is skipped when
 // transparent is set.
-void paste(Canvas& target, int tx, int ty, const Canvas& source, int sx, int sy, int w, int h,
-           bool transparent);
+void paste(Canvas& target, int tx, int ty, const Canvas& source, int sx, int sy, int w, int h, bool transparent);
 
 // Replaces every pixel of one colour inside a rectangle.
 void recolour(Canvas& c, int x0, int y0, int x1, int y1, uint8_t from, uint8_t to);
@@ -65,14 +63,14 @@ const BitmapFont& label_font_small();  // 5 rows, capitals and digits
 int text_width(const BitmapFont& font, const std::string& text, int scale = 1);
 // Draws text with its top-left corner at (x, y); every glyph pixel is a
 // scale x scale block.
-void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text,
-                uint8_t colour, int scale = 1);
+void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour,
+                int scale = 1);
 // Centred on the rectangle's width, top at y.
-void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y,
-                        const std::string& text, uint8_t colour, int scale = 1);
+void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y, const std::string& text,
+                        uint8_t colour, int scale = 1);
 // Text with a 1-pixel drop shadow to the lower right.
-void draw_label_shadowed(Canvas& c, const BitmapFont& font, int x, int y,
-                         const std::string& text, uint8_t colour, uint8_t shadow, int scale = 1);
+void draw_label_shadowed(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour,
+                         uint8_t shadow, int scale = 1);
 
 // The game's own 5x8 font (Z88.FNT) drawn the way the game draws it:
 // 6-pixel advance, a space advances 3.

@@ -88,18 +88,18 @@ void forge_palette(uint8_t* palette) {
 
 Canvas forge_screen(int number) {
     switch (number) {
-        case 0: return make_play_screen();
-        case 3: return make_code_screen();
-        case 4: return make_editor_screen();
-        case 6: return make_bonus_screen(false);
-        case 7: return make_task_screen();
-        case 8: return make_result_pieces();
-        case 9: return make_title_screen();
-        case 10: return make_record_screen();
-        case 11: return make_bonus_screen(true);
-        case 12: return make_score_screen();
-        case 13: return make_farewell_screen();
-        default: return make_canvas(FORGE_SCREEN_WIDTH, FORGE_SCREEN_HEIGHT, 0);
+    case 0: return make_play_screen();
+    case 3: return make_code_screen();
+    case 4: return make_editor_screen();
+    case 6: return make_bonus_screen(false);
+    case 7: return make_task_screen();
+    case 8: return make_result_pieces();
+    case 9: return make_title_screen();
+    case 10: return make_record_screen();
+    case 11: return make_bonus_screen(true);
+    case 12: return make_score_screen();
+    case 13: return make_farewell_screen();
+    default: return make_canvas(FORGE_SCREEN_WIDTH, FORGE_SCREEN_HEIGHT, 0);
     }
 }
 
@@ -114,8 +114,7 @@ Bytes forge_high_scores() {
         const uint32_t score = 300 + 250 * static_cast<uint32_t>(k);
         for (int b = 0; b < 4; ++b) bytes[k * 4 + b] = static_cast<uint8_t>(score >> (8 * b));
         const char* name = "QUENDARIK";
-        for (int i = 0; name[i] != 0; ++i)
-            bytes[ENTRIES * 4 + k * NAME_SIZE + i] = static_cast<uint8_t>(name[i]);
+        for (int i = 0; name[i] != 0; ++i) bytes[ENTRIES * 4 + k * NAME_SIZE + i] = static_cast<uint8_t>(name[i]);
     }
     return bytes;
 }
@@ -134,8 +133,7 @@ std::vector<ForgeFile> forge_data_set() {
     Bytes palette(FORGE_PALETTE_SIZE);
     forge_palette(palette.data());
     add("ZARORI0.PAL", palette, false);
-    for (int n = 2; n <= 4; ++n)
-        add("REZIRA" + std::to_string(n) + ".PCC", forge_box_image(n), false);
+    for (int n = 2; n <= 4; ++n) add("REZIRA" + std::to_string(n) + ".PCC", forge_box_image(n), false);
     add("Z88.FNT", forge_font(), false);
     add("VIDUVI.LEV", forge_level_set(), true);
     for (int n = 1; n <= 4; ++n) add("ZELO" + std::to_string(n) + ".MSD", forge_music(n), false);

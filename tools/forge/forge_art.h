@@ -37,7 +37,7 @@ enum UiColour : uint8_t {
     UI_CREAM_3 = 35,  // edge
     UI_YELLOW = 36,   // announcements on black, the score line
     UI_AMBER = 37,
-    UI_RED = 38,      // the refusal text
+    UI_RED = 38,  // the refusal text
     UI_DARK_RED = 39,
     UI_HIGHLIGHT = 40,  // captions, best rank, queue count, move limit
     // 41..47 teal ramp: frames, the easy bonus game

@@ -7,17 +7,11 @@
 
 #include "forge_art.h"
 
-Theme theme_play() {
-    return {{{16, 17, 18, 19, 20}}, 19, 22, 23, 18, 245, 19, 18, 17};
-}
+Theme theme_play() { return {{{16, 17, 18, 19, 20}}, 19, 22, 23, 18, 245, 19, 18, 17}; }
 
-Theme theme_easy_bonus() {
-    return {{{41, 42, 43, 44, 45}}, 44, 45, 47, 42, 246, 43, 42, 41};
-}
+Theme theme_easy_bonus() { return {{{41, 42, 43, 44, 45}}, 44, 45, 47, 42, 246, 43, 42, 41}; }
 
-Theme theme_hard_bonus() {
-    return {{{16, 252, 253, 254}}, 253, 253, 254, 252, 36, 252, 17, 16};
-}
+Theme theme_hard_bonus() { return {{{16, 252, 253, 254}}, 253, 253, 254, 252, 36, 252, 17, 16}; }
 
 void themed_background(Canvas& c, const Theme& t, int x0, int y0, int x1, int y1) {
     vertical_gradient(c, x0, y0, x1, y1, t.back, 0.75, 0.1);
@@ -65,10 +59,8 @@ void button_label(Canvas& c, const BitmapFont& font, int x, int y, const std::st
     draw_label(c, font, x, y, text, UI_BUTTON_LABEL);
 }
 
-void button(Canvas& c, int x0, int y0, int x1, int y1, const std::vector<std::string>& lines,
-            const BitmapFont& font) {
-    const Ramp face = {{UI_BUTTON_FACE_DARK, UI_BUTTON_FACE, UI_BUTTON_FACE_LIGHT,
-                        UI_BUTTON_HIGHLIGHT}};
+void button(Canvas& c, int x0, int y0, int x1, int y1, const std::vector<std::string>& lines, const BitmapFont& font) {
+    const Ramp face = {{UI_BUTTON_FACE_DARK, UI_BUTTON_FACE, UI_BUTTON_FACE_LIGHT, UI_BUTTON_HIGHLIGHT}};
     vertical_gradient(c, x0, y0, x1, y1, face, 1.0, 0.0);
     outline_box(c, x0, y0, x1, y1, UI_BUTTON_OUTLINE);
     bevel(c, x0 + 1, y0 + 1, x1 - 1, y1 - 1, UI_BUTTON_SHINE, UI_BUTTON_SHADOW);

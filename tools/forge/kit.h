@@ -35,8 +35,7 @@ void gold_frame(Canvas& c, int x0, int y0, int x1, int y1, int thickness);
 
 // A button exactly over the inclusive rectangle, drawn only in the button
 // colours 24..31; lines of label are centred on it.
-void button(Canvas& c, int x0, int y0, int x1, int y1, const std::vector<std::string>& lines,
-            const BitmapFont& font);
+void button(Canvas& c, int x0, int y0, int x1, int y1, const std::vector<std::string>& lines, const BitmapFont& font);
 // The label of a button in its engraved look, at a given place.
 void button_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text);
 

@@ -7,7 +7,9 @@
 namespace {
 
 const BitmapFont BIG = {
-    9, 1, 4,
+    9,
+    1,
+    4,
     {
         {'A', {".#####.", "##...##", "##...##", "##...##", "#######", "##...##", "##...##", "##...##", "##...##"}},
         {'B', {"######.", "##...##", "##...##", "######.", "##...##", "##...##", "##...##", "##...##", "######."}},
@@ -59,7 +61,9 @@ const BitmapFont BIG = {
 };
 
 const BitmapFont SMALL = {
-    5, 1, 2,
+    5,
+    1,
+    2,
     {
         {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
         {'B', {"##.", "#.#", "##.", "#.#", "##."}},
@@ -132,8 +136,7 @@ int text_width(const BitmapFont& font, const std::string& text, int scale) {
     return width * scale;
 }
 
-void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text,
-                uint8_t colour, int scale) {
+void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour, int scale) {
     int pen = x;
     for (char ch : text) {
         const Glyph* g = find_glyph(font, ch);
@@ -151,14 +154,14 @@ void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::stri
     }
 }
 
-void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y,
-                        const std::string& text, uint8_t colour, int scale) {
+void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y, const std::string& text,
+                        uint8_t colour, int scale) {
     const int w = text_width(font, text, scale);
     draw_label(c, font, x0 + (x1 - x0 + 1 - w) / 2, y, text, colour, scale);
 }
 
-void draw_label_shadowed(Canvas& c, const BitmapFont& font, int x, int y,
-                         const std::string& text, uint8_t colour, uint8_t shadow, int scale) {
+void draw_label_shadowed(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour,
+                         uint8_t shadow, int scale) {
     draw_label(c, font, x + 1, y + 1, text, shadow, scale);
     draw_label(c, font, x, y, text, colour, scale);
 }

@@ -3,8 +3,8 @@
 // the board then is the start field, the tile held the start tile, and the
 // move limit the pushes plus 4. Undoing the pushes in reverse order solves
 // every level within its limit.
-#include "forge.h"
 #include "levels.h"
+#include "forge.h"
 
 #include <array>
 #include <cstring>
@@ -107,8 +107,7 @@ bool record(const std::array<uint8_t, 64>& goal, int n, LevelRng& rng, Plan& pla
                 for (int c = 0; c < 64; ++c) changed += next.board[c] != s.board[c];
                 int w = changed * changed;
                 // Spread the scramble: the same line again is less likely.
-                if (m >= 1 && plan.pushes[m - 1].line == line &&
-                    (plan.pushes[m - 1].side % 2) == (side % 2))
+                if (m >= 1 && plan.pushes[m - 1].line == line && (plan.pushes[m - 1].side % 2) == (side % 2))
                     w = w / 4 + 1;
                 options[count] = p;
                 weights[count] = w;

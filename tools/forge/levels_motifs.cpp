@@ -58,27 +58,27 @@ constexpr int DRAWN_COUNT = sizeof(DRAWN) / sizeof(DRAWN[0]);
 int pattern_class(int kind, int c, int r) {
     const int dc = std::abs(2 * c - 5), dr = std::abs(2 * r - 5);  // 1, 3, 5
     switch (kind) {
-    case 0: return (c + r) % 2;                                    // checkerboard
-    case 1: return 2 - (dc > dr ? dc : dr) / 2;                    // rings
-    case 2: return ((dc + dr) / 2 - 1) % 3;                        // diamond
-    case 3: return r / 2;                                          // three bands
-    case 4: return (c + r) % 3;                                    // diagonal stripes
-    case 5: return (c / 2 + r / 2) % 2;                            // big checkerboard
-    case 6: return (c / 3) * 2 + r / 3;                            // quadrants
+    case 0: return (c + r) % 2;                                           // checkerboard
+    case 1: return 2 - (dc > dr ? dc : dr) / 2;                           // rings
+    case 2: return ((dc + dr) / 2 - 1) % 3;                               // diamond
+    case 3: return r / 2;                                                 // three bands
+    case 4: return (c + r) % 3;                                           // diagonal stripes
+    case 5: return (c / 2 + r / 2) % 2;                                   // big checkerboard
+    case 6: return (c / 3) * 2 + r / 3;                                   // quadrants
     case 7: return (c == r || c == 5 - r) ? 1 : ((dc + dr) < 6 ? 2 : 0);  // saltire
-    case 8: return (r + (c < 3 ? c : 5 - c)) % 3;                  // chevrons
-    case 9: return (dc == 5 || dr == 5) ? 0 : 1 + (c + r) % 2;   // framed checks
-    case 10: {                                                     // pinwheel
+    case 8: return (r + (c < 3 ? c : 5 - c)) % 3;                         // chevrons
+    case 9: return (dc == 5 || dr == 5) ? 0 : 1 + (c + r) % 2;            // framed checks
+    case 10: {                                                            // pinwheel
         const int q = (c < 3 ? 0 : 1) + (r < 3 ? 0 : 2);
         const int lc = c % 3, lr = r % 3;
         const bool upper = (q == 0 || q == 3) ? lc > lr : lc < lr;
         return upper ? 1 + (q == 0 || q == 3) : 0;
     }
-    case 11: return ((r % 2 == 0 ? c : c + 1) / 2) % 2 + 2 * (r / 3);  // bricks
-    case 12: return (dc <= 1 || dr <= 1) ? 1 + ((dc + dr) <= 2) : 0;  // cross with heart
+    case 11: return ((r % 2 == 0 ? c : c + 1) / 2) % 2 + 2 * (r / 3);                // bricks
+    case 12: return (dc <= 1 || dr <= 1) ? 1 + ((dc + dr) <= 2) : 0;                 // cross with heart
     case 13: return (dc + dr <= 4) ? 1 + (dc + dr <= 2) : (c + r) % 2 == 0 ? 3 : 0;  // gem on checks
-    case 14: return r % 2 == 0 ? (c % 2) : 2 + (c % 2 == 0);       // woven
-    case 15: return (dc + dr) >= 8 ? 2 : ((dc + dr) / 2) % 2;      // ripples with corners
+    case 14: return r % 2 == 0 ? (c % 2) : 2 + (c % 2 == 0);                         // woven
+    case 15: return (dc + dr) >= 8 ? 2 : ((dc + dr) / 2) % 2;                        // ripples with corners
     }
     return 0;
 }
@@ -88,10 +88,8 @@ constexpr int PATTERN_COUNT = 16;
 // Values below PATTERN_COUNT are patterns, the rest drawn motifs.
 constexpr int D = PATTERN_COUNT;
 const int MOTIF_ORDER[] = {
-    D + 0,  0,      D + 13, 1,      D + 2,  3,      D + 4,  2,      D + 14, 5,
-    D + 1,  4,      D + 15, 6,      D + 3,  7,      D + 16, 8,      D + 5,  9,
-    D + 17, 10,     D + 6,  11,     D + 18, 12,     D + 7,  13,     D + 19, 14,
-    D + 8,  15,     D + 9,  D + 10, D + 11, D + 12,
+    D + 0, 0, D + 13, 1,  D + 2, 3,  D + 4,  2,  D + 14, 5,  D + 1,  4,  D + 15, 6,  D + 3, 7,      D + 16, 8,
+    D + 5, 9, D + 17, 10, D + 6, 11, D + 18, 12, D + 7,  13, D + 19, 14, D + 8,  15, D + 9, D + 10, D + 11, D + 12,
 };
 constexpr int ORDER_COUNT = sizeof(MOTIF_ORDER) / sizeof(MOTIF_ORDER[0]);
 
@@ -135,8 +133,10 @@ void forge_level_goal(int level, uint8_t* goal) {
     const int kind = MOTIF_ORDER[level % ORDER_COUNT];
     const int round = level / ORDER_COUNT;
     Grid g = motif_grid(kind);
-    if (kind < PATTERN_COUNT) g = transformed(g, (round + level) % 4, (level / 3) % 2 == 1);
-    else if (round % 2 == 1) g = transformed(g, 0, true);
+    if (kind < PATTERN_COUNT)
+        g = transformed(g, (round + level) % 4, (level / 3) % 2 == 1);
+    else if (round % 2 == 1)
+        g = transformed(g, 0, true);
 
     int classes = 0;
     for (const auto& row : g)

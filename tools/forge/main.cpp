@@ -39,8 +39,7 @@ int write_whole(const std::string& path, const Bytes& bytes) {
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return errno;
     int error = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        error = errno;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno;
     if (std::fclose(f) != 0 && error == 0) error = errno;
     if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) std::remove(temp.c_str());
@@ -58,8 +57,7 @@ int forge(const std::string& dir, bool force) {
             continue;
         }
         if (const int error = write_whole(path, file.bytes); error != 0) {
-            std::fprintf(stderr, "zeltox-forge: cannot write %s: %s\n", path.c_str(),
-                         std::strerror(error));
+            std::fprintf(stderr, "zeltox-forge: cannot write %s: %s\n", path.c_str(), std::strerror(error));
             return 1;
         }
         ++written;

@@ -57,8 +57,13 @@ int units(const char*& p) {
         default: return total;
         }
         ++p;
-        if (*p == '.') { u = u * 3 / 2; ++p; }
-        else if (*p == '3') { u = u * 2 / 3; ++p; }
+        if (*p == '.') {
+            u = u * 3 / 2;
+            ++p;
+        } else if (*p == '3') {
+            u = u * 2 / 3;
+            ++p;
+        }
         total += u;
     }
     return total;
@@ -70,8 +75,13 @@ int pitch(const char*& p) {
     if (*p < 'A' || *p > 'G') return -1;
     int key = SEMITONE[*p - 'A'];
     ++p;
-    if (*p == '#') { ++key; ++p; }
-    else if (*p == 'b') { --key; ++p; }
+    if (*p == '#') {
+        ++key;
+        ++p;
+    } else if (*p == 'b') {
+        --key;
+        ++p;
+    }
     if (*p < '0' || *p > '8') return -1;
     key += 12 * (*p - '0' + 1);
     ++p;
@@ -90,7 +100,10 @@ void add_note(Song& song, uint8_t channel, int at, int length, int key, int velo
 int add_line(Song& song, uint8_t channel, int at, const char* text, int velocity, int gate, int transpose) {
     const char* p = text;
     while (*p) {
-        if (*p == ' ' || *p == '|' || *p == '\n') { ++p; continue; }
+        if (*p == ' ' || *p == '|' || *p == '\n') {
+            ++p;
+            continue;
+        }
         if (*p == 'r') {
             ++p;
             at += units(p);
@@ -117,12 +130,20 @@ std::vector<ChordSpan> parse_chords(int at, const char* text) {
     static const int SEMITONE[7] = {9, 11, 0, 2, 4, 5, 7};
     const char* p = text;
     while (*p) {
-        if (*p == ' ' || *p == '|' || *p == '\n') { ++p; continue; }
+        if (*p == ' ' || *p == '|' || *p == '\n') {
+            ++p;
+            continue;
+        }
         if (*p < 'A' || *p > 'G') break;
         ChordSpan c{};
         c.root = 48 + SEMITONE[*p++ - 'A'];
-        if (*p == '#') { ++c.root; ++p; }
-        else if (*p == 'b') { --c.root; ++p; }
+        if (*p == '#') {
+            ++c.root;
+            ++p;
+        } else if (*p == 'b') {
+            --c.root;
+            ++p;
+        }
         if (c.root >= 60) c.root -= 12;
         if (c.root < 48) c.root += 12;
         const char* kind = p;
@@ -134,12 +155,21 @@ std::vector<ChordSpan> parse_chords(int at, const char* text) {
                   dim[] = {0, 3, 6}, maj7[] = {0, 4, 7, 11}, sus4[] = {0, 5, 7};
         const int* tones = major;
         int n = 3;
-        if (is("m")) tones = minor;
-        else if (is("7")) { tones = dom7; n = 4; }
-        else if (is("m7")) { tones = min7; n = 4; }
-        else if (is("dim")) tones = dim;
-        else if (is("maj7")) { tones = maj7; n = 4; }
-        else if (is("sus4")) tones = sus4;
+        if (is("m"))
+            tones = minor;
+        else if (is("7")) {
+            tones = dom7;
+            n = 4;
+        } else if (is("m7")) {
+            tones = min7;
+            n = 4;
+        } else if (is("dim"))
+            tones = dim;
+        else if (is("maj7")) {
+            tones = maj7;
+            n = 4;
+        } else if (is("sus4"))
+            tones = sus4;
         for (int i = 0; i < n; ++i) c.tones[i] = tones[i];
         c.tone_count = n;
         int beats = 0;
@@ -230,9 +260,22 @@ Bytes write_cmf(const Song& song) {
 
     put16(out, 6, static_cast<unsigned>(out.size()));
     for (const Patch& p : BANK) {
-        const uint8_t rec[16] = {p.character[0], p.character[1], p.level[0], p.level[1],
-                                 p.attack_decay[0], p.attack_decay[1], p.sustain_release[0],
-                                 p.sustain_release[1], p.wave[0], p.wave[1], p.feedback, 0, 0, 0, 0, 0};
+        const uint8_t rec[16] = {p.character[0],
+                                 p.character[1],
+                                 p.level[0],
+                                 p.level[1],
+                                 p.attack_decay[0],
+                                 p.attack_decay[1],
+                                 p.sustain_release[0],
+                                 p.sustain_release[1],
+                                 p.wave[0],
+                                 p.wave[1],
+                                 p.feedback,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0};
         out.insert(out.end(), rec, rec + 16);
     }
 

@@ -7,7 +7,7 @@
 #include "forge.h"
 
 constexpr int MUSIC_PIECE_COUNT = 4;
-constexpr int BEAT = 48;                   // score units per quarter note
+constexpr int BEAT = 48;                     // score units per quarter note
 constexpr int MUSIC_TICKS_PER_SECOND = 192;  // the file's clock rate
 
 // MIDI channels of the parts. Channel 9 is left alone: players take notes
@@ -22,18 +22,18 @@ constexpr uint8_t CH_HAT = 6;
 
 // Instruments of the bank every file carries (16 bytes each in the file).
 enum Instrument : uint8_t {
-    INS_LEAD,     // clear, slightly reedy melody voice
-    INS_BELL,     // struck, ringing: music box and celesta colours
-    INS_PIANO,    // decaying keyboard tone
-    INS_BASS,     // plucked bass
-    INS_PAD,      // soft sustained chords
-    INS_BRASS,    // bright, for fanfares
-    INS_KICK,     // short low thump
-    INS_SNARE,    // noisy mid crack
-    INS_HAT,      // tiny high tick
-    INS_PIZZ,     // short plucked strings
-    INS_HORN,     // the brass, softer: a second voice under the melody
-    INS_KEYS,     // the keyboard tone, softer: accompanying left hand
+    INS_LEAD,   // clear, slightly reedy melody voice
+    INS_BELL,   // struck, ringing: music box and celesta colours
+    INS_PIANO,  // decaying keyboard tone
+    INS_BASS,   // plucked bass
+    INS_PAD,    // soft sustained chords
+    INS_BRASS,  // bright, for fanfares
+    INS_KICK,   // short low thump
+    INS_SNARE,  // noisy mid crack
+    INS_HAT,    // tiny high tick
+    INS_PIZZ,   // short plucked strings
+    INS_HORN,   // the brass, softer: a second voice under the melody
+    INS_KEYS,   // the keyboard tone, softer: accompanying left hand
     INSTRUMENT_COUNT
 };
 
@@ -76,8 +76,7 @@ constexpr uint32_t MUSIC_TAIL_TICKS = MUSIC_TICKS_PER_SECOND * 3 / 2;
 //   duration: w h q e s (whole .. sixteenth), each optionally followed by
 //          '.' (dotted) or '3' (triplet); several add up: "hq" = 3 beats.
 // gate: percent of each note's length that sounds (staccato < 100).
-int add_line(Song& song, uint8_t channel, int at, const char* text, int velocity, int gate,
-             int transpose = 0);
+int add_line(Song& song, uint8_t channel, int at, const char* text, int velocity, int gate, int transpose = 0);
 
 struct ChordSpan {
     int start, length;  // score units

@@ -14,8 +14,7 @@ constexpr int BAR4 = 4 * BEAT;
 
 // Bass from chord spans. Pattern characters, one per step: 'R' root,
 // 'F' fifth, 'O' root an octave up, 'T' third, '.' nothing.
-void bass(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int step, int velocity,
-          int gate) {
+void bass(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int step, int velocity, int gate) {
     const int n = static_cast<int>(std::strlen(pattern));
     for (const ChordSpan& c : spans) {
         const int root = c.root - 12;  // octave 2
@@ -35,8 +34,8 @@ void bass(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int
 // Chord notes from spans, voiced inside [low, low + 12); 'X' plays the
 // chord, '.' rests. At most max_tones notes (the lowest ones are dropped
 // first from four-note chords, keeping the seventh).
-void comp(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int step, int low,
-          int velocity, int gate, int max_tones = 3) {
+void comp(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int step, int low, int velocity, int gate,
+          int max_tones = 3) {
     const int n = static_cast<int>(std::strlen(pattern));
     for (const ChordSpan& c : spans) {
         int keys[4];
@@ -56,8 +55,8 @@ void comp(Song& s, const std::vector<ChordSpan>& spans, const char* pattern, int
 
 // A second voice: the line of text moved by a number of scale steps
 // (positive = down); notes outside the scale move by a minor third.
-void harmony(Song& s, uint8_t channel, int at, const char* text, int velocity, int gate, int tonic,
-             const int* scale, int steps) {
+void harmony(Song& s, uint8_t channel, int at, const char* text, int velocity, int gate, int tonic, const int* scale,
+             int steps) {
     Song line{};
     add_line(line, channel, at, text, velocity, gate);
     for (ScoreNote n : line.notes) {
@@ -286,9 +285,8 @@ Song fuer_elise() {
     // held to the end of the bar as with the pedal down.
     const int theme_left[8][3] = {{0}, {45, 52, 57}, {40, 52, 56}, {45, 52, 57},
                                   {0}, {45, 52, 57}, {40, 52, 56}, {45, 52, 57}};
-    const int episode_left[7][3] = {{48, 55, 60}, {43, 55, 59}, {45, 52, 57}, {40, 52, 64},
-                                    {0}, {0}, {0}};
-    auto left = [&s](int at, const int (*bars)[3], int count) {
+    const int episode_left[7][3] = {{48, 55, 60}, {43, 55, 59}, {45, 52, 57}, {40, 52, 64}, {0}, {0}, {0}};
+    auto left = [&s](int at, const int(*bars)[3], int count) {
         for (int b = 0; b < count; ++b)
             for (int i = 0; i < 3 && bars[b][i]; ++i)
                 add_note(s, CH_BASS, at + b * BAR + i * BEAT / 4, BAR - i * BEAT / 4, bars[b][i], 112);
@@ -308,8 +306,7 @@ Song fuer_elise() {
         left(at, episode_left, 7);
         tick(at, 4);
         if (pass > 0)  // the second time in thirds
-            harmony(s, CH_SECOND, at, "E5e. G4s F5s E5s | D5e. F4s E5s D5s | C5e. E4s D5s C5s", 96, 95, 60,
-                    MAJOR, 2);
+            harmony(s, CH_SECOND, at, "E5e. G4s F5s E5s | D5e. F4s E5s D5s | C5e. E4s D5s C5s", 96, 95, 60, MAJOR, 2);
         at = add_line(s, CH_MELODY, at, episode, 118, 95);
     }
     // The theme a last time, ending on A minor.

@@ -13,8 +13,7 @@ namespace {
 void palette_rgb8(uint8_t* rgb) {
     uint8_t p[FORGE_PALETTE_SIZE];
     forge_palette(p);
-    for (int i = 0; i < FORGE_PALETTE_SIZE; ++i)
-        rgb[i] = static_cast<uint8_t>((p[i] << 2) | (p[i] >> 4));
+    for (int i = 0; i < FORGE_PALETTE_SIZE; ++i) rgb[i] = static_cast<uint8_t>((p[i] << 2) | (p[i] >> 4));
 }
 
 // The 72 cells three times enlarged, colour 0 as a grey checker, each with
@@ -36,16 +35,14 @@ Canvas contact_sheet() {
         Canvas label = make_canvas(24, 8, 3);
         draw_small_text(label, 0, 0, std::to_string(t), UI_WHITE);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 48; ++x)
-                plot(out, ox + x, oy + CELL_H + 4 + y, pixel_at(label, x / 2, y / 2));
+            for (int x = 0; x < 48; ++x) plot(out, ox + x, oy + CELL_H + 4 + y, pixel_at(label, x / 2, y / 2));
     }
     return out;
 }
 
 }  // namespace
 
-bool write_preview(const std::string& dir, const std::string& name, const Canvas& c,
-                   std::string* error) {
+bool write_preview(const std::string& dir, const std::string& name, const Canvas& c, std::string* error) {
     uint8_t rgb[FORGE_PALETTE_SIZE];
     palette_rgb8(rgb);
     const std::string path = dir + "/" + name;
@@ -62,9 +59,7 @@ bool forge_previews(const std::string& dir, std::string* error) {
         if (!write_preview(dir, "ZARORI" + std::to_string(n) + ".png", c, error)) return false;
     }
     for (int n = 2; n <= 4; ++n)
-        if (!write_preview(dir, "REZIRA" + std::to_string(n) + ".png", forge_box_picture(n),
-                           error))
-            return false;
+        if (!write_preview(dir, "REZIRA" + std::to_string(n) + ".png", forge_box_picture(n), error)) return false;
     if (!write_preview(dir, "tiles.png", contact_sheet(), error)) return false;
     return write_mockups(dir, error);
 }

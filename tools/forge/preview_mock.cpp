@@ -100,8 +100,9 @@ bool write_mockups(const std::string& dir, std::string* error) {
     Canvas task = forge_screen(7);
     board(task, l.goal, 66, 24);
     const Canvas task_plain = task;
-    text(task, ".... zu schaffen in maximal > " + std::to_string(l.move_limit - 4) + " bis " +
-                   std::to_string(l.move_limit) + " Zuegen !",
+    text(task,
+         ".... zu schaffen in maximal > " + std::to_string(l.move_limit - 4) + " bis " + std::to_string(l.move_limit) +
+             " Zuegen !",
          -1, 183, UI_WHITE);
     shots.push_back({"mock_task.png", task});
 
@@ -204,14 +205,12 @@ bool write_mockups(const std::string& dir, std::string* error) {
     text(sound, "AUS", 150, 82, UI_WHITE);
     text(sound, "AN", 150, 102, UI_WHITE);
     shots.push_back({"mock_sound.png", sound});
-    shots.push_back({"mock_confirm.png",
-                     on_black_box(3, {"PROGRAMM BEENDEN ?", " ", "Wollen Sie wirklich",
-                                      "das PROGRAMM verlassen", "???"})});
-    shots.push_back({"mock_message.png",
-                     on_black_box(4, {"SOUNDBLASTER", "SORRY es gibt nichts zum",
-                                      "AN oder AUS schalten !", "Keine Karte gefunden oder",
-                                      "Soundtreiber nicht gefunden oder",
-                                      "zuwenig HAUPTSPEICHER frei LEIDER"})});
+    shots.push_back({"mock_confirm.png", on_black_box(3, {"PROGRAMM BEENDEN ?", " ", "Wollen Sie wirklich",
+                                                          "das PROGRAMM verlassen", "???"})});
+    shots.push_back(
+        {"mock_message.png", on_black_box(4, {"SOUNDBLASTER", "SORRY es gibt nichts zum", "AN oder AUS schalten !",
+                                              "Keine Karte gefunden oder", "Soundtreiber nicht gefunden oder",
+                                              "zuwenig HAUPTSPEICHER frei LEIDER"})});
 
     Canvas title = forge_screen(9);
     static const Canvas sheet = forge_tile_canvas();

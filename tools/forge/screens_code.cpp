@@ -14,8 +14,7 @@ constexpr int SLOT_TOP = 76;
 
 // Fills a shape given as a mask with a ramp lit from the top left and
 // rings it with a dark outline.
-void shaded_shape(Canvas& c, const Canvas& mask, int ox, int oy, const Ramp& ramp,
-                  uint8_t outline) {
+void shaded_shape(Canvas& c, const Canvas& mask, int ox, int oy, const Ramp& ramp, uint8_t outline) {
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
             if (pixel_at(mask, x, y) != 0) continue;
@@ -39,51 +38,48 @@ Canvas symbol_mask(int symbol) {
     Canvas m = make_canvas(CARD, CARD, 0);
     const int cx = 32, cy = 27;
     switch (symbol) {
-        case 1:  // sun
-            fill_ellipse(m, cx, cy, 12, 12, 1);
-            for (int k = 0; k < 8; ++k) {
-                static const int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-                static const int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-                const bool diagonal = DX[k] != 0 && DY[k] != 0;
-                for (int i = diagonal ? 11 : 15; i <= (diagonal ? 15 : 21); ++i)
-                    fill_box(m, cx + DX[k] * i - 1, cy + DY[k] * i - 1, cx + DX[k] * i + 1,
-                             cy + DY[k] * i + 1, 1);
-            }
-            break;
-        case 2: {  // crescent moon
-            fill_ellipse(m, cx - 2, cy, 20, 20, 1);
-            Canvas cut = make_canvas(CARD, CARD, 0);
-            fill_ellipse(cut, cx + 9, cy - 6, 17, 17, 1);
-            for (size_t i = 0; i < m.pixels.size(); ++i)
-                if (cut.pixels[i] != 0) m.pixels[i] = 0;
-            break;
+    case 1:  // sun
+        fill_ellipse(m, cx, cy, 12, 12, 1);
+        for (int k = 0; k < 8; ++k) {
+            static const int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+            static const int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+            const bool diagonal = DX[k] != 0 && DY[k] != 0;
+            for (int i = diagonal ? 11 : 15; i <= (diagonal ? 15 : 21); ++i)
+                fill_box(m, cx + DX[k] * i - 1, cy + DY[k] * i - 1, cx + DX[k] * i + 1, cy + DY[k] * i + 1, 1);
         }
-        case 3:  // five-pointed star
-            fill_polygon(m, {32, 4, 38, 20, 55, 20, 41, 30, 47, 47, 32, 37, 17, 47, 23, 30, 9, 20,
-                             26, 20},
-                         1);
-            break;
-        case 4:  // heart
-            fill_ellipse(m, 22, 18, 11, 11, 1);
-            fill_ellipse(m, 42, 18, 11, 11, 1);
-            fill_polygon(m, {11, 21, 53, 21, 32, 48}, 1);
-            break;
-        default:  // fir tree
-            fill_polygon(m, {32, 3, 46, 20, 18, 20}, 1);
-            fill_polygon(m, {32, 11, 51, 34, 13, 34}, 1);
-            fill_polygon(m, {32, 21, 55, 46, 9, 46}, 1);
-            break;
+        break;
+    case 2: {  // crescent moon
+        fill_ellipse(m, cx - 2, cy, 20, 20, 1);
+        Canvas cut = make_canvas(CARD, CARD, 0);
+        fill_ellipse(cut, cx + 9, cy - 6, 17, 17, 1);
+        for (size_t i = 0; i < m.pixels.size(); ++i)
+            if (cut.pixels[i] != 0) m.pixels[i] = 0;
+        break;
+    }
+    case 3:  // five-pointed star
+        fill_polygon(m, {32, 4, 38, 20, 55, 20, 41, 30, 47, 47, 32, 37, 17, 47, 23, 30, 9, 20, 26, 20}, 1);
+        break;
+    case 4:  // heart
+        fill_ellipse(m, 22, 18, 11, 11, 1);
+        fill_ellipse(m, 42, 18, 11, 11, 1);
+        fill_polygon(m, {11, 21, 53, 21, 32, 48}, 1);
+        break;
+    default:  // fir tree
+        fill_polygon(m, {32, 3, 46, 20, 18, 20}, 1);
+        fill_polygon(m, {32, 11, 51, 34, 13, 34}, 1);
+        fill_polygon(m, {32, 21, 55, 46, 9, 46}, 1);
+        break;
     }
     return m;
 }
 
 Ramp symbol_ramp(int symbol) {
     switch (symbol) {
-        case 1: return {{37, 244, 245, 36, 246}};
-        case 2: return {{44, 45, 46, 47}};
-        case 3: return {{39, 38, 38, 40}};
-        case 4: return {{252, 253, 254, 40}};
-        default: return {{248, 249, 250, 251}};
+    case 1: return {{37, 244, 245, 36, 246}};
+    case 2: return {{44, 45, 46, 47}};
+    case 3: return {{39, 38, 38, 40}};
+    case 4: return {{252, 253, 254, 40}};
+    default: return {{248, 249, 250, 251}};
     }
 }
 
@@ -127,8 +123,8 @@ Canvas make_code_screen() {
     for (int x = 0; x <= 319; ++x) plot(c, x, 140, 242);
 
     heading(c, 0, 319, 145, "PASS-CODE", 1);
-    draw_small_text(c, (FORGE_SCREEN_WIDTH - small_text_width("Symbole anklicken, dann OK")) / 2,
-                    158, "Symbole anklicken, dann OK", 12);
+    draw_small_text(c, (FORGE_SCREEN_WIDTH - small_text_width("Symbole anklicken, dann OK")) / 2, 158,
+                    "Symbole anklicken, dann OK", 12);
     const BitmapFont& big = label_font_big();
     button(c, 52, 169, 155, 189, {"LOESCHEN"}, big);
     button(c, 161, 169, 263, 189, {"OK"}, big);

@@ -13,8 +13,7 @@ void small_arrow(Canvas& c, int cx, int cy, int dir) {
         for (int s = -k; s <= k; ++s) plot(c, cx + s, cy + dir * (1 - k), UI_BUTTON_LABEL);
 }
 
-void icon_button(Canvas& c, int x0, int y0, int x1, int y1,
-                 const std::vector<std::string>& lines, int arrow) {
+void icon_button(Canvas& c, int x0, int y0, int x1, int y1, const std::vector<std::string>& lines, int arrow) {
     // With an arrow the lines move up to make room for it.
     button(c, x0, y0, x1, arrow != 0 ? y1 - 8 : y1, lines, label_font_small());
     if (arrow != 0) {

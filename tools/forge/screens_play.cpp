@@ -56,8 +56,7 @@ void button_strip(Canvas& c, int plate_right, const std::string& plate_text) {
     for (int x = 0; x <= 319; ++x) plot(c, x, 186, 17);
     dark_inset(c, 0, 186, plate_right, 199);
     const BitmapFont& small = label_font_small();
-    draw_label(c, small, (plate_right + 1 - text_width(small, plate_text)) / 2, 191, plate_text,
-               245);
+    draw_label(c, small, (plate_right + 1 - text_width(small, plate_text)) / 2, 191, plate_text, 245);
 }
 
 void heading(Canvas& c, int x0, int x1, int y, const std::string& text, int scale) {

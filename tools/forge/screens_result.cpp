@@ -54,8 +54,7 @@ void piece_b(Canvas& c) {
     heading(c, x0 + 74, x0 + 200, y0 + 39, "ERGEBNIS", 1);
 }
 
-void rating_plate(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t light,
-                  uint8_t dark) {
+void rating_plate(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t light, uint8_t dark) {
     fill_box(c, x0, y0, x1, y1, face);
     bevel(c, x0, y0, x1, y1, light, dark);
 }

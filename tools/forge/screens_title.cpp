@@ -63,8 +63,7 @@ Canvas make_title_screen() {
         plot(c, x, 98, 242);
         plot(c, x, 128, 242);
     }
-    draw_small_text(c, (320 - small_text_width("Mit der Maus waehlen")) / 2, 146,
-                    "Mit der Maus waehlen", 10);
+    draw_small_text(c, (320 - small_text_width("Mit der Maus waehlen")) / 2, 146, "Mit der Maus waehlen", 10);
 
     button(c, 0, 162, 106, 186, {"EDITOR"}, big);
     button(c, 107, 162, 211, 186, {"SPIELEN"}, big);
@@ -90,8 +89,7 @@ Canvas make_farewell_screen() {
     }
     const BitmapFont& big = label_font_big();
     draw_label_centred(c, big, 0, 319, 156, "DANKE FUERS SPIELEN", 47);
-    draw_small_text(c, (320 - small_text_width("Klick zum Beenden")) / 2, 180,
-                    "Klick zum Beenden", 10);
+    draw_small_text(c, (320 - small_text_width("Klick zum Beenden")) / 2, 180, "Klick zum Beenden", 10);
     return c;
 }
 

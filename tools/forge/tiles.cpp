@@ -10,8 +10,8 @@
 namespace {
 
 const TileShape* const FAMILY_SHAPE[TILE_ART_FAMILY_COUNT] = {
-    &SHAPE_HEART, &SHAPE_GEM, &SHAPE_STAR, &SHAPE_PLANET, &SHAPE_FLOWER, &SHAPE_SHIELD,
-    &SHAPE_FISH, &SHAPE_LEAF, &SHAPE_DROP, &SHAPE_MOON, &SHAPE_CUBE, &SHAPE_CROWN,
+    &SHAPE_HEART, &SHAPE_GEM,  &SHAPE_STAR, &SHAPE_PLANET, &SHAPE_FLOWER, &SHAPE_SHIELD,
+    &SHAPE_FISH,  &SHAPE_LEAF, &SHAPE_DROP, &SHAPE_MOON,   &SHAPE_CUBE,   &SHAPE_CROWN,
 };
 
 // Inner marks, one per member index: the second way, beside colour, to
@@ -39,29 +39,22 @@ struct Work {
     int8_t shade[H][W];
 };
 
-int part_of(const Work& w, int x, int y)
-{
-    if (x < 0 || y < 0 || x >= W || y >= H)
-        return 0;
+int part_of(const Work& w, int x, int y) {
+    if (x < 0 || y < 0 || x >= W || y >= H) return 0;
     return w.part[y][x];
 }
 
-int shade_of(const TileSurface& s, float x, float y)
-{
-    if (s.shade >= 0)
-        return s.shade;
-    if (s.glint > 0.80f)
-        return 15;
-    if (s.glint > 0.50f)
-        return 14;
+int shade_of(const TileSurface& s, float x, float y) {
+    if (s.shade >= 0) return s.shade;
+    if (s.glint > 0.80f) return 15;
+    if (s.glint > 0.50f) return 14;
     // The whole picture darkens gently away from the light.
     const float light = s.light + 0.07f * ((15.5f - x) / 15.5f + (12.0f - y) / 12.0f);
     const int shade = 1 + static_cast<int>(std::lround(std::clamp(light, 0.0f, 1.0f) * 12.0f));
     return std::clamp(shade, 1, 13);
 }
 
-void sample(const TileShape& shape, int hue, Work& w)
-{
+void sample(const TileShape& shape, int hue, Work& w) {
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             int count[16] = {};
@@ -72,8 +65,7 @@ void sample(const TileShape& shape, int hue, Work& w)
                     const float sx = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / SUB;
                     const float sy = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / SUB;
                     const int p = shape.part_at(sx, sy) & 15;
-                    if (p == 0)
-                        continue;
+                    if (p == 0) continue;
                     ++inside;
                     ++count[p];
                     sum_x[p] += sx;
@@ -83,34 +75,29 @@ void sample(const TileShape& shape, int hue, Work& w)
             w.part[y][x] = 0;
             w.hue[y][x] = static_cast<int8_t>(hue);
             w.shade[y][x] = 0;
-            if (inside * 2 < SUB * SUB)
-                continue;
+            if (inside * 2 < SUB * SUB) continue;
             int best = 1;
             for (int p = 1; p < 16; ++p)
-                if (count[p] >= count[best])
-                    best = p;
+                if (count[p] >= count[best]) best = p;
             // Light the part where its samples are, so rim pixels are lit as rim.
             const float cx = sum_x[best] / static_cast<float>(count[best]);
             const float cy = sum_y[best] / static_cast<float>(count[best]);
             const TileSurface s = shape.surface_at(best, cx, cy, hue);
             w.part[y][x] = static_cast<uint8_t>(best);
-            if (s.hue >= 0)
-                w.hue[y][x] = s.hue;
+            if (s.hue >= 0) w.hue[y][x] = s.hue;
             w.shade[y][x] = static_cast<int8_t>(shade_of(s, cx, cy));
         }
     }
 }
 
-void outline(const TileShape& shape, Work& w)
-{
+void outline(const TileShape& shape, Work& w) {
     static const int DX[4] = {-1, 1, 0, 0}, DY[4] = {0, 0, -1, 1};
     int8_t result[H][W];
     std::memcpy(result, w.shade, sizeof result);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const int p = w.part[y][x];
-            if (p == 0)
-                continue;
+            if (p == 0) continue;
             for (int k = 0; k < 4; ++k) {
                 const int q = part_of(w, x + DX[k], y + DY[k]);
                 if (q == 0) {
@@ -129,8 +116,7 @@ bool light_hue(int hue) { return hue == HUE_YELLOW || hue == HUE_LIME || hue == 
 
 // A raised mark: light strokes with a shadow down and to the right; on the
 // light colours plain dark strokes read better.
-void mark(const TileShape& shape, int member, Work& w)
-{
+void mark(const TileShape& shape, int member, Work& w) {
     const char* const* glyph = MARKS[member];
     auto on = [glyph](int i, int j) {
         return i >= 0 && j >= 0 && i < MARK_SIZE && j < MARK_SIZE && glyph[j][i] == '#';
@@ -139,8 +125,7 @@ void mark(const TileShape& shape, int member, Work& w)
     for (int j = 0; j <= MARK_SIZE; ++j) {
         for (int i = 0; i <= MARK_SIZE; ++i) {
             const int x = shape.mark_x + i, y = shape.mark_y + j;
-            if (x >= W || y >= H || w.part[y][x] == 0)
-                continue;
+            if (x >= W || y >= H || w.part[y][x] == 0) continue;
             if (on(i, j))
                 w.shade[y][x] = dark ? 1 : 15;
             else if (!dark && (on(i - 1, j - 1) || on(i - 1, j) || on(i, j - 1)))
@@ -151,11 +136,9 @@ void mark(const TileShape& shape, int member, Work& w)
 
 }  // namespace
 
-void draw_tile_image(int family, int member, TileImage& out)
-{
+void draw_tile_image(int family, int member, TileImage& out) {
     std::memset(&out, 0, sizeof out);
-    if (family < 0 || family >= TILE_ART_FAMILY_COUNT || member < 0 ||
-        member >= TILE_ART_FAMILIES[family].count)
+    if (family < 0 || family >= TILE_ART_FAMILY_COUNT || member < 0 || member >= TILE_ART_FAMILIES[family].count)
         return;
     const TileShape& shape = *FAMILY_SHAPE[family];
     Work w;
@@ -164,20 +147,17 @@ void draw_tile_image(int family, int member, TileImage& out)
     mark(shape, member, w);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (w.part[y][x] != 0)
-                out.pixel[y][x] = hue_colour(w.hue[y][x], w.shade[y][x]);
+            if (w.part[y][x] != 0) out.pixel[y][x] = hue_colour(w.hue[y][x], w.shade[y][x]);
 }
 
-void forge_tile_sheet(uint8_t* sheet)
-{
+void forge_tile_sheet(uint8_t* sheet) {
     std::memset(sheet, 0, SHEET_SIZE);
     for (int t = 1; t <= SHEET_TILE_KINDS; ++t) {
         TileImage image;
         draw_tile_image(tile_art_family(t), tile_art_member(t), image);
         const int x0 = (t % SHEET_TILE_COLUMNS) * SHEET_CELL_WIDTH;
         const int y0 = (t / SHEET_TILE_COLUMNS) * SHEET_CELL_PITCH_Y;
-        for (int y = 0; y < H; ++y)
-            std::memcpy(sheet + (y0 + y) * SHEET_WIDTH + x0, image.pixel[y], W);
+        for (int y = 0; y < H; ++y) std::memcpy(sheet + (y0 + y) * SHEET_WIDTH + x0, image.pixel[y], W);
     }
     draw_digit_sprites(sheet);
     draw_pointer(sheet);

@@ -37,13 +37,20 @@ constexpr int POINTER_HEIGHT = 16;
 constexpr int HUE_COUNT = 12;
 constexpr int SHADE_COUNT = 16;
 enum TileHue : uint8_t {
-    HUE_RED, HUE_ORANGE, HUE_YELLOW, HUE_LIME, HUE_GREEN, HUE_TEAL,
-    HUE_SKY, HUE_BLUE, HUE_PURPLE, HUE_PINK, HUE_BROWN, HUE_SILVER
+    HUE_RED,
+    HUE_ORANGE,
+    HUE_YELLOW,
+    HUE_LIME,
+    HUE_GREEN,
+    HUE_TEAL,
+    HUE_SKY,
+    HUE_BLUE,
+    HUE_PURPLE,
+    HUE_PINK,
+    HUE_BROWN,
+    HUE_SILVER
 };
-constexpr uint8_t hue_colour(int hue, int shade)
-{
-    return static_cast<uint8_t>(48 + hue * SHADE_COUNT + shade);
-}
+constexpr uint8_t hue_colour(int hue, int shade) { return static_cast<uint8_t>(48 + hue * SHADE_COUNT + shade); }
 
 // The digit sprites' field colour: a deep navy from the blue ramp. The
 // play screen's score and move fields are filled with this index so the

@@ -34,15 +34,13 @@ const char* const POINTER[POINTER_HEIGHT] = {
 constexpr uint8_t POINTER_OUTLINE = hue_colour(HUE_SILVER, 0);
 constexpr uint8_t POINTER_FILL = 15;  // white of the grey ramp
 
-bool glyph_on(int d, int x, int y)
-{
+bool glyph_on(int d, int x, int y) {
     return x >= 0 && x < GLYPH_W && y >= 0 && y < DIGIT_GLYPH_ROWS && DIGIT_GLYPH[d][y][x] == '#';
 }
 
 }  // namespace
 
-void draw_digit_sprites(uint8_t* sheet)
-{
+void draw_digit_sprites(uint8_t* sheet) {
     // The plain field first: all the shared bands are this colour alone.
     const int first = DIGIT_Y0, last = DIGIT_Y0 + DIGIT_PITCH * 9 + DIGIT_HEIGHT;
     for (int y = first; y < last; ++y)
@@ -61,13 +59,11 @@ void draw_digit_sprites(uint8_t* sheet)
     }
 }
 
-void draw_pointer(uint8_t* sheet)
-{
+void draw_pointer(uint8_t* sheet) {
     for (int y = 0; y < POINTER_HEIGHT; ++y) {
         for (int x = 0; x < POINTER_WIDTH; ++x) {
             const char c = POINTER[y][x];
-            if (c == '.')
-                continue;
+            if (c == '.') continue;
             sheet[(POINTER_Y + y) * SHEET_WIDTH + POINTER_X + x] = c == 'X' ? POINTER_OUTLINE : POINTER_FILL;
         }
     }

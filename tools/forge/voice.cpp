@@ -32,7 +32,10 @@ double sine(double phase) {  // phase in turns
     if (phase < 0) phase += 1.0;
     double x = phase * 2 * PI;  // 0..2pi
     double sign = 1;
-    if (x > PI) { x -= PI; sign = -1; }
+    if (x > PI) {
+        x -= PI;
+        sign = -1;
+    }
     if (x > PI / 2) x = PI - x;  // 0..pi/2
     const double x2 = x * x;
     // Taylor to x^11: error below 1e-8 on 0..pi/2.
@@ -56,8 +59,8 @@ struct Voice {
     // seconds, optional vibrato (relative depth), a fade over the last
     // part, and darken > 0 to let the upper partials die away over the tone
     // (the "wah" closing of a muted horn).
-    void tone(double start, double length, double f0, double f1, const std::vector<double>& partials,
-              double attack, double tau, double vibrato = 0, double gain = 1, double darken = 0) {
+    void tone(double start, double length, double f0, double f1, const std::vector<double>& partials, double attack,
+              double tau, double vibrato = 0, double gain = 1, double darken = 0) {
         const double fade = length * 0.3 < 0.12 ? length * 0.3 : 0.12;
         const size_t first = static_cast<size_t>(start * RATE);
         const size_t count = static_cast<size_t>(length * RATE);
@@ -90,7 +93,11 @@ struct Voice {
         out.push_back(0x1A);
         const uint16_t version = 0x010A;
         const uint16_t check = static_cast<uint16_t>(~version + 0x1234);
-        const uint8_t header[6] = {0x1A, 0x00, version & 0xFF, version >> 8, static_cast<uint8_t>(check & 0xFF),
+        const uint8_t header[6] = {0x1A,
+                                   0x00,
+                                   version & 0xFF,
+                                   version >> 8,
+                                   static_cast<uint8_t>(check & 0xFF),
                                    static_cast<uint8_t>(check >> 8)};
         out.insert(out.end(), header, header + 6);
         const uint32_t size = static_cast<uint32_t>(samples.size() + 2);

@@ -15,9 +15,10 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
-    std::fprintf(stderr, "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
-                         "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                         "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
+    std::fprintf(stderr,
+                 "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
+                 "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
+                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
     std::exit(1);
 }
 
@@ -83,29 +84,36 @@ int main(int argc, char** argv) {
             headless_set_trace_file(value.c_str());
         } else if (opt == "--time") {
             int64_t epoch = 0;
-            if (!headless_parse_time(value.c_str(), &epoch)) fail("--time: expected YYYY-MM-DDTHH:MM:SS, got '" + value + "'");
+            if (!headless_parse_time(value.c_str(), &epoch))
+                fail("--time: expected YYYY-MM-DDTHH:MM:SS, got '" + value + "'");
             headless_set_start_time(epoch);
         } else if (opt == "--env") {
             const size_t at = value.find('=');
             if (at == std::string::npos || at == 0) fail("--env: expected NAME=VALUE, got '" + value + "'");
             headless_set_env(value.substr(0, at).c_str(), value.substr(at + 1).c_str());
         } else if (opt == "--fm-driver") {
-            if (value == "on") fm_on = true;
-            else if (value == "off") fm_on = false;
-            else fail("--fm-driver: expected on or off, got '" + value + "'");
+            if (value == "on")
+                fm_on = true;
+            else if (value == "off")
+                fm_on = false;
+            else
+                fail("--fm-driver: expected on or off, got '" + value + "'");
         } else if (opt == "--fm-vector") {
             uint64_t v = 0;
             const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
-            const bool ok = hex ? parse_unsigned(value.c_str() + 2, 16, 0xFF, &v) : parse_unsigned(value.c_str(), 10, 0xFF, &v);
+            const bool ok =
+                hex ? parse_unsigned(value.c_str() + 2, 16, 0xFF, &v) : parse_unsigned(value.c_str(), 10, 0xFF, &v);
             if (!ok || v < 0x80 || v > 0xBF) fail("--fm-vector: expected 0x80..0xBF, got '" + value + "'");
             fm_vector = static_cast<uint8_t>(v);
         } else if (opt == "--free-memory") {
             uint64_t v = 0;
-            if (!parse_unsigned(value.c_str(), 10, 0xFFFFFFFFu, &v)) fail("--free-memory: expected paragraphs, got '" + value + "'");
+            if (!parse_unsigned(value.c_str(), 10, 0xFFFFFFFFu, &v))
+                fail("--free-memory: expected paragraphs, got '" + value + "'");
             headless_set_free_memory(static_cast<uint32_t>(v));
         } else if (opt == "--max-ms") {
             uint64_t v = 0;
-            if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v)) fail("--max-ms: expected milliseconds, got '" + value + "'");
+            if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v))
+                fail("--max-ms: expected milliseconds, got '" + value + "'");
             headless_set_max_ms(v);
         } else {
             fail("unknown option " + opt);

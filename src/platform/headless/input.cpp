@@ -30,10 +30,10 @@ bool command_done(const HeadlessMachine& m) {
     if (!m.command_started) return false;
     const ScriptCommand& c = m.script[m.next_command];
     switch (c.op) {
-        case ScriptOp::DOWN: return m.press_reads >= 2;
-        case ScriptOp::KEYS: return m.keys.empty();
-        case ScriptOp::WAIT: return m.now_ms >= m.wait_until;
-        default: return false;
+    case ScriptOp::DOWN: return m.press_reads >= 2;
+    case ScriptOp::KEYS: return m.keys.empty();
+    case ScriptOp::WAIT: return m.now_ms >= m.wait_until;
+    default: return false;
     }
 }
 
@@ -47,56 +47,56 @@ void script_at_read(ReadKind kind) {
     while (m.next_command < m.script.size()) {
         const ScriptCommand& c = m.script[m.next_command];
         switch (c.op) {
-            case ScriptOp::MOVE:
-                m.mouse_x = c.x;
-                m.mouse_y = c.y;
-                finish_command(m);
-                continue;
-            case ScriptOp::UP:
-                m.buttons = 0;
-                finish_command(m);
-                continue;
-            case ScriptOp::DOWN:
-                if (m.command_started) {
-                    if (m.press_reads >= 2) {
-                        finish_command(m);
-                        continue;
-                    }
-                    return;
-                }
-                // The read that reaches the press returns the buttons up, so a
-                // wait in its release phase moves on to its press phase first.
-                if (kind == ReadKind::MOUSE) {
-                    if (m.press_armed) {
-                        m.command_started = true;
-                        m.buttons = c.mask;
-                    } else {
-                        m.press_armed = true;
-                        m.buttons = 0;
-                    }
+        case ScriptOp::MOVE:
+            m.mouse_x = c.x;
+            m.mouse_y = c.y;
+            finish_command(m);
+            continue;
+        case ScriptOp::UP:
+            m.buttons = 0;
+            finish_command(m);
+            continue;
+        case ScriptOp::DOWN:
+            if (m.command_started) {
+                if (m.press_reads >= 2) {
+                    finish_command(m);
+                    continue;
                 }
                 return;
-            case ScriptOp::KEYS:
-                if (!m.command_started) {
-                    for (int k : c.keys) m.keys.push_back(k);
+            }
+            // The read that reaches the press returns the buttons up, so a
+            // wait in its release phase moves on to its press phase first.
+            if (kind == ReadKind::MOUSE) {
+                if (m.press_armed) {
                     m.command_started = true;
+                    m.buttons = c.mask;
+                } else {
+                    m.press_armed = true;
+                    m.buttons = 0;
                 }
-                if (!m.keys.empty()) return;
-                finish_command(m);
-                continue;
-            case ScriptOp::WAIT:
-                if (!m.command_started) {
-                    m.wait_until = m.now_ms + c.ms;
-                    m.command_started = true;
-                }
-                if (m.now_ms < m.wait_until) return;
-                finish_command(m);
-                continue;
-            case ScriptOp::SHOT:
-                if (!machine_write_shot(c.name))
-                    std::fprintf(stderr, "zeltox-headless: cannot write shot %s\n", c.name.c_str());
-                finish_command(m);
-                continue;
+            }
+            return;
+        case ScriptOp::KEYS:
+            if (!m.command_started) {
+                for (int k : c.keys) m.keys.push_back(k);
+                m.command_started = true;
+            }
+            if (!m.keys.empty()) return;
+            finish_command(m);
+            continue;
+        case ScriptOp::WAIT:
+            if (!m.command_started) {
+                m.wait_until = m.now_ms + c.ms;
+                m.command_started = true;
+            }
+            if (m.now_ms < m.wait_until) return;
+            finish_command(m);
+            continue;
+        case ScriptOp::SHOT:
+            if (!machine_write_shot(c.name))
+                std::fprintf(stderr, "zeltox-headless: cannot write shot %s\n", c.name.c_str());
+            finish_command(m);
+            continue;
         }
     }
 }

@@ -167,17 +167,15 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
     if (!text) return false;
     const char* p = text;
     int year, month, day, hour, minute, second;
-    if (!read_digits(p, 4, &year) || !expect(p, '-') || !read_digits(p, 2, &month) ||
-        !expect(p, '-') || !read_digits(p, 2, &day) || !expect(p, 'T') ||
-        !read_digits(p, 2, &hour) || !expect(p, ':') || !read_digits(p, 2, &minute) ||
-        !expect(p, ':') || !read_digits(p, 2, &second) || *p != '\0')
+    if (!read_digits(p, 4, &year) || !expect(p, '-') || !read_digits(p, 2, &month) || !expect(p, '-') ||
+        !read_digits(p, 2, &day) || !expect(p, 'T') || !read_digits(p, 2, &hour) || !expect(p, ':') ||
+        !read_digits(p, 2, &minute) || !expect(p, ':') || !read_digits(p, 2, &second) || *p != '\0')
         return false;
     static const int month_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return false;
     const int days_in_month = month_days[month - 1] + (month == 2 && leap_year(year) ? 1 : 0);
     if (day < 1 || day > days_in_month) return false;
-    if (epoch_seconds)
-        *epoch_seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    if (epoch_seconds) *epoch_seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return true;
 }
 

@@ -116,8 +116,7 @@ void display_reset();
 void dos_reset();
 
 // Parses a script; on a bad line stores its number and a message.
-bool script_parse(const char* text, std::vector<ScriptCommand>* out,
-                  int* bad_line, std::string* message);
+bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_line, std::string* message);
 
 // Draws one 8x8 character of the backend's own set at pixel (x, y).
 void console_draw_glyph(uint8_t* page, int x, int y, unsigned char c);

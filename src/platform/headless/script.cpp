@@ -60,7 +60,8 @@ bool parse_line(const std::string& raw, int line, std::vector<ScriptCommand>* ou
     size_t start = 0;
     while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t')) ++start;
     // `type` keeps everything after the single space that follows it.
-    if (raw.compare(start, 4, "type") == 0 && (raw.size() == start + 4 || raw[start + 4] == ' ' || raw[start + 4] == '\t')) {
+    if (raw.compare(start, 4, "type") == 0 &&
+        (raw.size() == start + 4 || raw[start + 4] == ' ' || raw[start + 4] == '\t')) {
         const std::string text = raw.size() > start + 5 ? raw.substr(start + 5) : std::string();
         if (text.empty()) {
             *message = "type needs text";
@@ -88,7 +89,10 @@ bool parse_line(const std::string& raw, int line, std::vector<ScriptCommand>* ou
     uint64_t a = 0, b = 0, mask = 1;
     auto need = [&](size_t lo, size_t hi) {
         if (args < lo || args > hi) {
-            *message = op + (lo == hi ? " takes " + std::to_string(lo) : " takes " + std::to_string(lo) + " to " + std::to_string(hi)) + " argument(s)";
+            *message = op +
+                       (lo == hi ? " takes " + std::to_string(lo)
+                                 : " takes " + std::to_string(lo) + " to " + std::to_string(hi)) +
+                       " argument(s)";
             return false;
         }
         return true;

@@ -32,8 +32,8 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
     std::string body(type, 4);
     body += data;
     out += body;
-    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                           static_cast<uInt>(body.size()))));
+    put32(out,
+          static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 int paeth(int a, int b, int c) {
@@ -70,8 +70,8 @@ bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, co
     std::string ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
     put32(ihdr, static_cast<uint32_t>(h));
-    ihdr += '\x08';  // bit depth
-    ihdr += '\x03';  // colour type: indexed
+    ihdr += '\x08';                // bit depth
+    ihdr += '\x03';                // colour type: indexed
     ihdr += std::string(3, '\0');  // compression, filter, interlace
     put_chunk(file, "IHDR", ihdr);
     put_chunk(file, "PLTE", std::string(reinterpret_cast<const char*>(palette_rgb8), 768));
@@ -86,8 +86,8 @@ bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, co
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), 6) != Z_OK)
         return false;
     packed.resize(packed_size);
     put_chunk(file, "IDAT", packed);
@@ -167,12 +167,12 @@ bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pi
             const int c = (up && x > 0) ? up[x - 1] : 0;
             int v = src[x];
             switch (filter) {
-                case 0: break;
-                case 1: v += a; break;
-                case 2: v += b; break;
-                case 3: v += (a + b) / 2; break;
-                case 4: v += paeth(a, b, c); break;
-                default: return false;
+            case 0: break;
+            case 1: v += a; break;
+            case 2: v += b; break;
+            case 3: v += (a + b) / 2; break;
+            case 4: v += paeth(a, b, c); break;
+            default: return false;
             }
             row[x] = static_cast<uint8_t>(v);
         }

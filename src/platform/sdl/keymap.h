@@ -34,23 +34,23 @@ struct KeyCode {
 
 inline KeyCode key_code_for(int host, bool num_lock) {
     switch (host) {
-        case HOST_KEY_RETURN:
-        case HOST_KEY_KP_ENTER: return {13, false};
-        case HOST_KEY_ESCAPE: return {27, false};
-        case HOST_KEY_BACKSPACE: return {8, false};
-        case HOST_KEY_TAB: return {9, false};
-        case HOST_KEY_HOME: return {71, true};
-        case HOST_KEY_UP: return {72, true};
-        case HOST_KEY_PAGE_UP: return {73, true};
-        case HOST_KEY_LEFT: return {75, true};
-        case HOST_KEY_RIGHT: return {77, true};
-        case HOST_KEY_END: return {79, true};
-        case HOST_KEY_DOWN: return {80, true};
-        case HOST_KEY_PAGE_DOWN: return {81, true};
-        case HOST_KEY_INSERT: return {82, true};
-        case HOST_KEY_DELETE: return {83, true};
-        case HOST_KEY_F12: return {134, true};
-        default: break;
+    case HOST_KEY_RETURN:
+    case HOST_KEY_KP_ENTER: return {13, false};
+    case HOST_KEY_ESCAPE: return {27, false};
+    case HOST_KEY_BACKSPACE: return {8, false};
+    case HOST_KEY_TAB: return {9, false};
+    case HOST_KEY_HOME: return {71, true};
+    case HOST_KEY_UP: return {72, true};
+    case HOST_KEY_PAGE_UP: return {73, true};
+    case HOST_KEY_LEFT: return {75, true};
+    case HOST_KEY_RIGHT: return {77, true};
+    case HOST_KEY_END: return {79, true};
+    case HOST_KEY_DOWN: return {80, true};
+    case HOST_KEY_PAGE_DOWN: return {81, true};
+    case HOST_KEY_INSERT: return {82, true};
+    case HOST_KEY_DELETE: return {83, true};
+    case HOST_KEY_F12: return {134, true};
+    default: break;
     }
     if (host >= HOST_KEY_F1 && host <= HOST_KEY_F10) return {59 + host - HOST_KEY_F1, true};
     // Without Num Lock the keypad is a second cursor block; with it the

@@ -21,9 +21,8 @@ void on_signal(int sig) { _exit(128 + sig); }
 }  // namespace
 
 [[noreturn]] void program_exit(int status) {
-    const std::string text = sdl.mode == VGA_MODE_TEXT
-                                 ? text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
-                                 : std::string();
+    const std::string text =
+        sdl.mode == VGA_MODE_TEXT ? text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS) : std::string();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);

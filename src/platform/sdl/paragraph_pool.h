@@ -10,8 +10,8 @@ struct ParagraphPool {
         uint32_t paragraphs;
     };
 
-    uint32_t base = 0;  // first segment of the pool
-    uint32_t size = 0;  // paragraphs in the pool
+    uint32_t base = 0;              // first segment of the pool
+    uint32_t size = 0;              // paragraphs in the pool
     Block blocks[MAX_BLOCKS] = {};  // sorted by segment
     int count = 0;
 

@@ -37,10 +37,10 @@ uint16_t held_buttons = 0;
 
 uint16_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
     }
 }
 
@@ -56,21 +56,28 @@ void push_text(const char* utf8) {
         }
         uint32_t cp = 0;
         int extra = 0;
-        if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
+        if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            extra = 3;
+        }
         ++p;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = cp << 6 | (*p & 0x3F);
         if (extra != 0) continue;
         switch (cp) {
-            case 0xE4: sdl_key_push(0x84); break;
-            case 0xF6: sdl_key_push(0x94); break;
-            case 0xFC: sdl_key_push(0x81); break;
-            case 0xC4: sdl_key_push(0x8E); break;
-            case 0xD6: sdl_key_push(0x99); break;
-            case 0xDC: sdl_key_push(0x9A); break;
-            case 0xDF: sdl_key_push(0xE1); break;
-            default: break;
+        case 0xE4: sdl_key_push(0x84); break;
+        case 0xF6: sdl_key_push(0x94); break;
+        case 0xFC: sdl_key_push(0x81); break;
+        case 0xC4: sdl_key_push(0x8E); break;
+        case 0xD6: sdl_key_push(0x99); break;
+        case 0xDC: sdl_key_push(0x9A); break;
+        case 0xDF: sdl_key_push(0xE1); break;
+        default: break;
         }
     }
 }
@@ -79,8 +86,7 @@ void key_down(const SDL_KeyboardEvent& k) {
     const SDL_Scancode sc = k.keysym.scancode;
     const uint16_t mod = k.keysym.mod;
     // Window hotkeys never reach the game.
-    if (sc == SDL_SCANCODE_F11 || ((mod & KMOD_ALT) && (sc == SDL_SCANCODE_RETURN ||
-                                                        sc == SDL_SCANCODE_KP_ENTER))) {
+    if (sc == SDL_SCANCODE_F11 || ((mod & KMOD_ALT) && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
         if (k.repeat == 0) sdl_window_toggle_fullscreen();
         return;
     }
@@ -100,43 +106,41 @@ void key_down(const SDL_KeyboardEvent& k) {
 // Returns true for input events.
 bool handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: program_exit(0);
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: {
-                    force_present = true;
-                    next_check_us = 0;
-                    // The picture moved under a pointer that stood still.
-                    int x = 0, y = 0;
-                    SDL_GetMouseState(&x, &y);
-                    if (SDL_GetMouseFocus() != nullptr) sdl_window_mouse_at(x, y);
-                    break;
-                }
-                default: break;
-            }
-            return false;
-        case SDL_MOUSEMOTION:
-            sdl_window_mouse_at(e.motion.x, e.motion.y);
-            return true;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            sdl_window_mouse_at(e.button.x, e.button.y);
-            const uint16_t bit = button_bit(e.button.button);
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                held_buttons |= bit;
-            else
-                held_buttons &= static_cast<uint16_t>(~bit);
-            sdl.buttons.push(held_buttons);
-            return true;
+    case SDL_QUIT: program_exit(0);
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: {
+            force_present = true;
+            next_check_us = 0;
+            // The picture moved under a pointer that stood still.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (SDL_GetMouseFocus() != nullptr) sdl_window_mouse_at(x, y);
+            break;
         }
-        case SDL_KEYDOWN: key_down(e.key); return true;
-        case SDL_TEXTINPUT: push_text(e.text.text); return true;
-        default: return false;
+        default: break;
+        }
+        return false;
+    case SDL_MOUSEMOTION: sdl_window_mouse_at(e.motion.x, e.motion.y); return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        sdl_window_mouse_at(e.button.x, e.button.y);
+        const uint16_t bit = button_bit(e.button.button);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            held_buttons |= bit;
+        else
+            held_buttons &= static_cast<uint16_t>(~bit);
+        sdl.buttons.push(held_buttons);
+        return true;
+    }
+    case SDL_KEYDOWN: key_down(e.key); return true;
+    case SDL_TEXTINPUT: push_text(e.text.text); return true;
+    default: return false;
     }
 }
 
@@ -144,9 +148,7 @@ bool handle(const SDL_Event& e) {
 
 int64_t sdl_now_us() {
     static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool sdl_pump() {

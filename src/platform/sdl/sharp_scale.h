@@ -29,8 +29,7 @@ inline void scale_axis_build(int src, int dst, ScaleAxis& axis) {
             i = (a + b) / 2 / dst;  // shrinking: nearest pixel
         } else {
             const int64_t boundary = (i + 1) * dst;
-            if (boundary < b && i + 1 < src)
-                share = static_cast<uint16_t>((boundary - a) * 256 / src);
+            if (boundary < b && i + 1 < src) share = static_cast<uint16_t>((boundary - a) * 256 / src);
         }
         axis.index[static_cast<size_t>(x)] = static_cast<int>(i < src ? i : src - 1);
         axis.share[static_cast<size_t>(x)] = share;

@@ -7,14 +7,14 @@
 
 inline void append_code_page_char(std::string& out, uint8_t c) {
     switch (c) {
-        case 0x84: out += "\xC3\xA4"; return;  // a umlaut
-        case 0x94: out += "\xC3\xB6"; return;  // o umlaut
-        case 0x81: out += "\xC3\xBC"; return;  // u umlaut
-        case 0x8E: out += "\xC3\x84"; return;  // A umlaut
-        case 0x99: out += "\xC3\x96"; return;  // O umlaut
-        case 0x9A: out += "\xC3\x9C"; return;  // U umlaut
-        case 0xE1: out += "\xC3\x9F"; return;  // sharp s
-        default: break;
+    case 0x84: out += "\xC3\xA4"; return;  // a umlaut
+    case 0x94: out += "\xC3\xB6"; return;  // o umlaut
+    case 0x81: out += "\xC3\xBC"; return;  // u umlaut
+    case 0x8E: out += "\xC3\x84"; return;  // A umlaut
+    case 0x99: out += "\xC3\x96"; return;  // O umlaut
+    case 0x9A: out += "\xC3\x9C"; return;  // U umlaut
+    case 0xE1: out += "\xC3\x9F"; return;  // sharp s
+    default: break;
     }
     out += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
 }

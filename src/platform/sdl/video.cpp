@@ -49,12 +49,30 @@ void sdl_default_dac(uint8_t dac[256][3]) {
                 const int down = top - (top - low) * t / 4;
                 int r = low, g = low, b = low;
                 switch (edge) {
-                    case 0: b = top; r = up; break;    // blue to magenta
-                    case 1: r = top; b = down; break;  // magenta to red
-                    case 2: r = top; g = up; break;    // red to yellow
-                    case 3: g = top; r = down; break;  // yellow to green
-                    case 4: g = top; b = up; break;    // green to cyan
-                    default: b = top; g = down; break; // cyan to blue
+                case 0:
+                    b = top;
+                    r = up;
+                    break;  // blue to magenta
+                case 1:
+                    r = top;
+                    b = down;
+                    break;  // magenta to red
+                case 2:
+                    r = top;
+                    g = up;
+                    break;  // red to yellow
+                case 3:
+                    g = top;
+                    r = down;
+                    break;  // yellow to green
+                case 4:
+                    g = top;
+                    b = up;
+                    break;  // green to cyan
+                default:
+                    b = top;
+                    g = down;
+                    break;  // cyan to blue
                 }
                 set_rgb(dac, reg++, r, g, b);
             }

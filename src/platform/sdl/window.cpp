@@ -14,16 +14,15 @@
 
 namespace {
 
-constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;  // 640
-constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2; // 400: rows doubled
+constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;   // 640
+constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2;  // 400: rows doubled
 constexpr uint32_t TEXT_FG = 0xFFAAAAAA;
 constexpr int64_t CURSOR_BLINK_US = 267000;
 
 // The driver's pointer: 11 x 16, 'X' outline, 'o' fill, hot spot top left.
 constexpr const char* POINTER[16] = {
-    "X..........", "XX.........", "XoX........", "XooX.......",
-    "XoooX......", "XooooX.....", "XoooooX....", "XooooooX...",
-    "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
+    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
+    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
     "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
 };
 
@@ -56,12 +55,9 @@ bool picture_changed() {
     if (sdl.mode == VGA_MODE_TEXT)
         return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
                last.pointer != sdl.pointer_visible ||
-               (sdl.pointer_visible &&
-                (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
+               (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
     if (last.pointer != sdl.pointer_visible) return true;
-    if (sdl.pointer_visible &&
-        (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy))
-        return true;
+    if (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy)) return true;
     if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
     return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
 }
@@ -81,8 +77,7 @@ void remember() {
 uint32_t dac_colour(int reg) {
     // 6-bit to 8-bit with the top bits repeated, so 63 gives 255.
     const auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 |
-           widen(sdl.dac[reg][2]);
+    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 | widen(sdl.dac[reg][2]);
 }
 
 void compose_graphics() {
@@ -148,8 +143,7 @@ bool ensure_source(int w, int h) {
 
 bool create_window_and_renderer(Uint32 renderer_flags) {
     window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                  SDL_WINDOW_HIDDEN);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window == nullptr) return false;
     SDL_SetWindowMinimumSize(window, 320, 240);
     renderer = SDL_CreateRenderer(window, -1, renderer_flags);
@@ -161,8 +155,7 @@ bool create_window_and_renderer(Uint32 renderer_flags) {
 // swrast), as under Xvfb or on a machine without a GPU driver.
 bool gl_without_gpu() {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (get_string == nullptr) return false;
@@ -183,8 +176,7 @@ bool sdl_window_open() {
     // GPU behind it gives way to the plain software path, which costs a
     // fraction of its CPU for this picture.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (!create_window_and_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-        return false;
+    if (!create_window_and_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return false;
     if (!chosen && gl_without_gpu()) {
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
@@ -260,8 +252,7 @@ bool sdl_window_present(bool force) {
     void* locked = nullptr;
     int pitch = 0;
     if (ensure_scaled(r.w, r.h) && SDL_LockTexture(scaled, nullptr, &locked, &pitch) == 0) {
-        scaler.run(pixels, w, h, static_cast<uint32_t*>(locked), r.w, r.h,
-                   pitch / static_cast<int>(sizeof(uint32_t)));
+        scaler.run(pixels, w, h, static_cast<uint32_t*>(locked), r.w, r.h, pitch / static_cast<int>(sizeof(uint32_t)));
         SDL_UnlockTexture(scaled);
         shown = scaled;
     } else if (ensure_source(w, h)) {
