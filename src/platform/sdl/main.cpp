@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include "platform/common/default_dac.h"
+#include "platform/common/text_dump.h"
+#include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/machine.h"
-#include "platform/sdl/text_dump.h"
 
 namespace {
 
@@ -21,8 +23,9 @@ void on_signal(int sig) { _exit(128 + sig); }
 }  // namespace
 
 [[noreturn]] void program_exit(int status) {
-    const std::string text =
-        sdl.mode == VGA_MODE_TEXT ? text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS) : std::string();
+    const std::string text = sdl.mode == VGA_MODE_TEXT
+                                 ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
+                                 : std::string();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -30,12 +33,10 @@ void on_signal(int sig) { _exit(128 + sig); }
 }
 
 int main() {
-    std::memset(sdl.text, ' ', sizeof sdl.text);
-    sdl.cursor_col = 1;
-    sdl.cursor_row = 1;
-    sdl.mouse_cx = 320;
-    sdl.mouse_dy = 100;
-    sdl_default_dac(sdl.dac);
+    console_screen_clear(sdl.console);
+    sdl.mouse_cx = MOUSE_CENTRE_CX;
+    sdl.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&sdl.dac[0][0]);
 
     struct sigaction sa {};
     sa.sa_handler = on_signal;
