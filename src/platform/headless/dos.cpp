@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/file_layers.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
@@ -21,12 +22,6 @@ bool plain_name(const char* name) {
     if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
     if (std::strstr(name, "..")) return false;
     return true;
-}
-
-std::string path_of(const char* name) {
-    const std::string& dir = machine().dir;
-    if (dir.empty()) return name;
-    return dir + "/" + name;
 }
 
 FILE* handle_file(int handle) {
@@ -47,7 +42,7 @@ void dos_reset() {
     HeadlessMachine& m = machine();
     m.env.clear();
     m.env_value.clear();
-    m.dir = ".";
+    file_layers_set(".", ".");
     close_all(m);
     m.memory.assign(DOS_MEMORY_SIZE, 0);
     m.pool_segment = HEADLESS_POOL_SEGMENT;
@@ -83,16 +78,20 @@ void headless_set_env(const char* name, const char* value) {
 
 // ---- files ----
 
-void headless_set_dir(const char* path) { machine().dir = path ? path : "."; }
+void headless_set_dir(const char* path) { headless_set_layers(path, path); }
+
+void headless_set_layers(const char* user_dir, const char* data_dir) {
+    file_layers_set(user_dir ? user_dir : ".", data_dir ? data_dir : ".");
+}
 
 int dos_open_read(const char* name) {
     HeadlessMachine& m = machine();
     const std::string shown = name ? name : "";
     FILE* f = nullptr;
     if (plain_name(name)) {
-        const std::string path = path_of(name);
+        const std::string path = file_layers_read_path(name);
         struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
     }
     if (!f) {
         machine_trace("missing " + shown);
@@ -133,8 +132,9 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    const std::string target = path_of(name);
-    std::string temp = path_of(".zeltox-write-XXXXXX");
+    const std::string target = file_layers_write_path(name);
+    if (target.empty()) return false;
+    std::string temp = target.substr(0, target.rfind('/') + 1) + ".zeltox-write-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = true;

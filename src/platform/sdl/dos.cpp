@@ -1,9 +1,7 @@
 // DOS services on the host: the real environment, plain files of the
-// working directory, and a 1 MiB conventional memory with its vector table
+// layered working directory (file_layers.h), and a 1 MiB conventional memory with its vector table
 // and paragraph pool.
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/file_layers.h"
 #include "platform/dos.h"
 #include "platform/sdl/dos_names.h"
 #include "platform/sdl/paragraph_pool.h"
@@ -35,24 +34,6 @@ ParagraphPool& the_pool() {
         pool_ready = true;
     }
     return pool;
-}
-
-// DOS names are case-blind; the host's are not. The name as given wins,
-// else the first directory entry that matches it ignoring case.
-std::string host_name(const char* name) {
-    struct stat st;
-    if (lstat(name, &st) == 0) return name;
-    std::string found = name;
-    if (DIR* dir = opendir(".")) {
-        while (const dirent* e = readdir(dir)) {
-            if (strcasecmp(e->d_name, name) == 0) {
-                found = e->d_name;
-                break;
-            }
-        }
-        closedir(dir);
-    }
-    return found;
 }
 
 int fd_of(int handle) { return handle >= 0 && handle < MAX_FILES ? files[handle] : -1; }
@@ -83,7 +64,9 @@ int dos_open_read(const char* name) {
     if (slot == MAX_FILES) return -1;
     // Non-blocking so a FIFO of that name cannot hang the open; only
     // regular files are accepted.
-    const int fd = open(host_name(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string path = file_layers_read_path(name);
+    if (path.empty()) return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -124,8 +107,12 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
-    const std::string target = host_name(name);
-    const std::string temp = "." + target + ".tmp" + std::to_string(getpid());
+    const std::string target = file_layers_write_path(name);
+    if (target.empty()) return false;
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string temp = dir + "." + base + ".tmp" + std::to_string(getpid());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = write_all(fd, static_cast<const uint8_t*>(data), count);
