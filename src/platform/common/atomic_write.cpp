@@ -107,9 +107,9 @@ std::string atomic_write_temp_name(const std::string& name, long pid) {
 }
 
 bool atomic_write_file(const std::string& dir, const std::string& name, const void* data, size_t count) {
-    // A file-size limit must fail the save, not end the game.
-    static const bool xfsz_ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)xfsz_ignored;
+    // A file-size limit must fail the save, not end the game. Set on every
+    // call: whoever changed the handler since must not bring the kill back.
+    signal(SIGXFSZ, SIG_IGN);
     if (name.empty() || name.find('/') != std::string::npos || (data == nullptr && count > 0)) return false;
     const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd < 0) return false;

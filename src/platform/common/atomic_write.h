@@ -11,7 +11,7 @@
 // a regular file (a directory, a symlink, a device), when it is read-only,
 // or when any step fails, a write cut short by a file-size limit or a full
 // disk included. Temporaries of NAME left by processes that are gone are
-// removed first. SIGXFSZ is ignored from the first call on.
+// removed first. Sets SIGXFSZ to be ignored.
 bool atomic_write_file(const std::string& dir, const std::string& name, const void* data, size_t count);
 
 // The temporary name process PID writes NAME through.
