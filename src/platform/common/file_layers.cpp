@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/common/atomic_write.h"
+
 namespace {
 
 std::string user_layer = ".";
@@ -52,11 +54,14 @@ const std::string& file_layers_user_dir() { return user_layer; }
 
 const std::string& file_layers_data_dir() { return data_layer; }
 
-std::string file_layers_entry(const std::string& dir, const char* name) {
-    const std::string exact = join(dir, name);
-    if (exists(exact)) return exact;
+std::string file_layers_host_name(const std::string& dir, const char* name) {
+    if (exists(join(dir, name))) return name;
     const std::string other = case_blind_entry(dir, name);
-    return other.empty() ? exact : join(dir, other);
+    return other.empty() ? std::string(name) : other;
+}
+
+std::string file_layers_entry(const std::string& dir, const char* name) {
+    return join(dir, file_layers_host_name(dir, name));
 }
 
 std::string file_layers_read_path(const char* name) {
@@ -68,10 +73,12 @@ std::string file_layers_read_path(const char* name) {
     return {};
 }
 
-std::string file_layers_write_path(const char* name) {
-    if (name == nullptr || name[0] == '\0') return {};
-    if (!file_layers_make_dirs(user_layer)) return {};
-    return file_layers_entry(user_layer, name);
+bool file_layers_write(const char* name, const void* data, size_t count) {
+    if (name == nullptr || name[0] == '\0') return false;
+    // One directory for both layers is a plain working directory: it is
+    // there or the write fails, as it always did.
+    if (user_layer != data_layer && !file_layers_make_dirs(user_layer)) return false;
+    return atomic_write_file(user_layer, file_layers_host_name(user_layer, name), data, count);
 }
 
 bool file_layers_make_dirs(const std::string& dir) {

@@ -53,8 +53,8 @@
 //   a name is found in the user layer first, then in the data layer,
 //   ignoring case when the exact spelling is not there. Names with '/',
 //   '\\' or ".." are refused (traced as missing). Writes go to the user
-//   layer, created when missing, through a temporary file in that
-//   directory renamed over the target.
+//   layer, created when missing, through atomic_write_file
+//   (platform/common), as in the windowed backend.
 // - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
 //   pool of 40960 paragraphs (configurable) starting at segment
 //   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served
