@@ -6,6 +6,7 @@
 
 #include "app/highscore.h"
 #include "app/result.h"
+#include "app/sound_dialog.h"
 #include "app/title.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -14,7 +15,6 @@
 #include "puzzle/game_state.h"
 #include "puzzle/push.h"
 #include "sound/music.h"
-#include "sound/sound_dialog.h"
 #include "ui/boxes.h"
 
 namespace {
