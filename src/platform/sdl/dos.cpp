@@ -127,12 +127,17 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
     const std::string target = host_name(name);
     const std::string temp = "." + target + ".tmp" + std::to_string(getpid());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, static_cast<const uint8_t*>(data), count);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = write_all(fd, static_cast<const uint8_t*>(data), count);
+        ok = fsync(fd) == 0 && ok;
+        ok = close(fd) == 0 && ok;
+        ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) unlink(temp.c_str());
+    }
+    // The game shows nothing; whoever saved hours of editing must still
+    // learn that the disk holds the old file.
+    if (!ok) std::fprintf(stderr, "zeltox: could not write %s\n", name);
     return ok;
 }
 
