@@ -4,6 +4,7 @@
 
 #include "app/highscore.h"
 #include "app/result.h"
+#include "app/sound_dialog.h"
 #include "app/title.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -13,7 +14,6 @@
 #include "puzzle/push.h"
 #include "puzzle/task_screen.h"
 #include "sound/music.h"
-#include "sound/sound_dialog.h"
 #include "ui/boxes.h"
 
 namespace {

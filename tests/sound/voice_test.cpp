@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "gfx/machine_fixture.h"
 #include "platform/dos.h"
 #include "sound/voice.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
