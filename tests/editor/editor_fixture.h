@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/png/png.h"
