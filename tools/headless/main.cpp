@@ -1,6 +1,7 @@
 // zeltox-headless: runs the game on the headless machine, driven by a
 // script, writing shots, the text screen and a trace.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +38,16 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether the runner can write this file at exit: checked up front, so a
+// long run does not end without its console or trace.
+bool writable_file(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return is_directory(parent) && ::access(parent.c_str(), W_OK) == 0;
+}
+
 bool read_text(const std::string& path, std::string* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -53,6 +64,7 @@ bool read_text(const std::string& path, std::string* out) {
 int main(int argc, char** argv) {
     headless_reset();
     std::string script_path;
+    bool script_given = false;
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
@@ -73,14 +85,18 @@ int main(int argc, char** argv) {
             if (!is_directory(value)) fail("--dir: no directory '" + value + "'");
             headless_set_dir(value.c_str());
         } else if (opt == "--script") {
+            if (value.empty()) fail("--script: needs a file name");
             script_path = value;
+            script_given = true;
         } else if (opt == "--shots") {
             if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
                 fail("--shots: cannot use directory '" + value + "'");
             headless_set_shots_dir(value.c_str());
         } else if (opt == "--console") {
+            if (!value.empty() && !writable_file(value)) fail("--console: cannot write '" + value + "'");
             headless_set_console_file(value.c_str());
         } else if (opt == "--trace") {
+            if (!value.empty() && !writable_file(value)) fail("--trace: cannot write '" + value + "'");
             headless_set_trace_file(value.c_str());
         } else if (opt == "--time") {
             int64_t epoch = 0;
@@ -120,7 +136,7 @@ int main(int argc, char** argv) {
         }
     }
     headless_set_fm_driver(fm_on, fm_vector);
-    if (!script_path.empty()) {
+    if (script_given) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/atomic_write.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
@@ -133,31 +134,7 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    const std::string target = path_of(name);
-    std::string temp = path_of(".zeltox-write-XXXXXX");
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    size_t left = static_cast<size_t>(count);
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-        } else {
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    // A fresh file from mkstemp is private; give it the usual permissions.
-    if (ok && ::fchmod(fd, 0644) != 0) ok = false;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!atomic_write_file(machine().dir, name, data, static_cast<size_t>(count))) return false;
     machine_trace("write " + std::string(name) + " " + std::to_string(count));
     return true;
 }

@@ -49,8 +49,8 @@
 //   mode set, the machine starts in text) it writes the 80x25 text grid,
 //   which mode 19 output never changes.
 // - Files are looked up in the files directory (default "."). Names with
-//   '/', '\\' or ".." are refused (traced as missing). Writes go to a
-//   temporary file in the same directory, renamed over the target.
+//   '/', '\\' or ".." are refused (traced as missing). Writes go through
+//   atomic_write_file (platform/common), as in the windowed backend.
 // - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
 //   pool of 40960 paragraphs (configurable) starting at segment
 //   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served

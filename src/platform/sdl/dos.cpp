@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/atomic_write.h"
 #include "platform/dos.h"
 #include "platform/sdl/dos_names.h"
 #include "platform/sdl/paragraph_pool.h"
@@ -56,17 +57,6 @@ std::string host_name(const char* name) {
 }
 
 int fd_of(int handle) { return handle >= 0 && handle < MAX_FILES ? files[handle] : -1; }
-
-bool write_all(int fd, const uint8_t* p, int32_t count) {
-    while (count > 0) {
-        const ssize_t n = write(fd, p, static_cast<size_t>(count));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        count -= static_cast<int32_t>(n);
-    }
-    return true;
-}
 
 uint32_t linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & (DOS_MEMORY_SIZE - 1);
@@ -124,21 +114,11 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
-    const std::string target = host_name(name);
-    const std::string temp = "." + target + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = write_all(fd, static_cast<const uint8_t*>(data), count);
-        ok = fsync(fd) == 0 && ok;
-        ok = close(fd) == 0 && ok;
-        ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok) unlink(temp.c_str());
-    }
+    if (atomic_write_file(".", host_name(name), data, static_cast<size_t>(count))) return true;
     // The game shows nothing; whoever saved hours of editing must still
     // learn that the disk holds the old file.
-    if (!ok) std::fprintf(stderr, "zeltox: could not write %s\n", name);
-    return ok;
+    std::fprintf(stderr, "zeltox: could not write %s\n", name);
+    return false;
 }
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
