@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/highscore.h"
+#include "app/sound_dialog.h"
 #include "forge_output.h"
 #include "gfx/screen.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
 #include "sound/music.h"
-#include "sound/sound_dialog.h"
 #include "sound/voice.h"
 #include "text_scene.h"
 #include "ui/boxes.h"
