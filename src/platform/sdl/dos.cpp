@@ -96,7 +96,11 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
-    return file_layers_write(name, data, static_cast<size_t>(count));
+    if (file_layers_write(name, data, static_cast<size_t>(count))) return true;
+    // The game shows nothing; whoever saved hours of editing must still
+    // learn that the disk holds the old file.
+    std::fprintf(stderr, "zeltox: could not write %s in %s\n", name, file_layers_user_dir().c_str());
+    return false;
 }
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
