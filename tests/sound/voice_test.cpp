@@ -105,6 +105,25 @@ TEST_F(VoiceTest, DriverMemoryIsAskedForInParagraphs) {
     }
 }
 
+// Lengths near and past 2 GiB (sparse files, so no disk is used): the
+// paragraph count must not overflow, and such a driver simply finds no room.
+TEST_F(VoiceTest, HugeDriverFilesAreRefusedWithoutOverflow) {
+    for (const uintmax_t size :
+         {uintmax_t{0x7FFFFFF0}, uintmax_t{0x7FFFFFFF}, uintmax_t{0x80000000}, uintmax_t{0x100000010}}) {
+        headless_reset();
+        headless_set_dir(dir_.c_str());
+        write_file("SCT.DAT", driver_file(16));
+        std::filesystem::resize_file(dir_ + "/SCT.DAT", size);
+        voice = {};
+        voice_init();
+        EXPECT_EQ(trace_count("voice 0"), 0) << size;
+        EXPECT_EQ(voice.voice_driver_loaded, 0) << size;
+        EXPECT_EQ(voice.voice_usable, 0) << size;
+        EXPECT_TRUE(pool_all_free()) << size;
+    }
+    std::filesystem::remove(dir_ + "/SCT.DAT");
+}
+
 TEST_F(VoiceTest, VoiceBufferTakes4063Paragraphs) {
     struct Case {
         uint32_t free;

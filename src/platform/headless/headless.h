@@ -44,9 +44,13 @@
 // - Before any mode set the machine is in text: the console writes the
 //   80x25 grid. The DAC, the console and the memory pool follow the
 //   contract's rules, which both backends share (src/platform/common).
-// - Files are looked up in the files directory (default "."). Names with
-//   '/', '\\' or ".." are refused (traced as missing). Writes go to a
-//   temporary file in the same directory, renamed over the target.
+// - Files are looked up in the files directory (default "."), made of a
+//   user layer over a data layer (by default one directory for both):
+//   a name is found in the user layer first, then in the data layer,
+//   ignoring case when the exact spelling is not there. Names with '/',
+//   '\\' or ".." are refused (traced as missing). Writes go to the user
+//   layer, created when missing, through atomic_write_file
+//   (platform/common), as in the windowed backend.
 // - Memory: 1 MiB, interrupt vectors all zero at start; the pool's size
 //   can be set (headless_set_free_memory).
 // - Trace lines "T open NAME", "T missing NAME", "T write NAME BYTES",
@@ -82,8 +86,12 @@ int headless_script_remaining();
 // Environment the game sees (dos_getenv); setting a name again replaces it.
 void headless_set_env(const char* name, const char* value);
 
-// Directory data files are read from and written to.
+// Directory data files are read from and written to (both layers).
 void headless_set_dir(const char* path);
+
+// The two layers of the files directory: reads look in user_dir first,
+// then in data_dir; writes go to user_dir, created on the first write.
+void headless_set_layers(const char* user_dir, const char* data_dir);
 
 // Directory shots are written to.
 void headless_set_shots_dir(const char* path);
