@@ -27,10 +27,12 @@ void push_zone_from_click(int16_t x, int16_t y) {
     }
 }
 
+namespace {
+
 // Shifts the line that push_side names and puts the held tile in at its
 // entry end. Returns the tile that left the far end, or -1 when there was
 // no push (unknown side, or a line number outside 1..6).
-static int shift_line() {
+int shift_line() {
     uint8_t t = static_cast<uint8_t>(game.current_tile);  // low byte
     int r = game.push_row;
     int c = game.push_col;
@@ -64,6 +66,8 @@ static int shift_line() {
     default: return -1;
     }
 }
+
+}  // namespace
 
 void push_tile() {
     int out = shift_line();
