@@ -79,8 +79,8 @@ TEST_F(RecordingTest, StoreTakesBoardHandAndPushesPlusFour) {
         {"253 pushes store 1", repeat(from_left(1), 252) + from_left(3), ONE_PUSH, 18, 1, 253, 0, 0},
         {"start over discards the pushes", from_top(2) + from_left(5) + RESTART + from_left(3), ONE_PUSH, 18, 5, 1, 0,
          0},
-        {"the strip's gaps are no buttons and no pushes", click(189, 190) + click(88, 190) + click(0, 199), GOAL, 0, 4,
-         0, 1, 0},
+        {"the strip's gaps are no buttons and no pushes",
+         from_left(3) + click(189, 190) + click(88, 190) + click(0, 199), ONE_PUSH, 18, 5, 1, 0, 0},
         {"the task and back", TASK + ANY + from_left(3), ONE_PUSH, 18, 5, 1, 0, 1},
     };
     for (const Case& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(RecordingTest, TestPlaysFromTheStartFieldUntilSolvedOrReturn) {
         {"start over from the start field", from_top(1) + from_top(4) + RESTART + from_right(3), 1, true},
         {"the task and back", TASK + ANY + from_right(3), 1, true},
         {"gaps in the strip and more pushes than the limit",
-         click(189, 190) + click(88, 190) + repeat(from_top(5), 14) + from_right(3), 15, true},
+         repeat(from_top(5), 7) + click(189, 190) + click(88, 190) + repeat(from_top(5), 7) + from_right(3), 15, true},
     };
     for (const Case& c : cases) {
         SetUp();
