@@ -41,7 +41,7 @@ TEST_F(SdlDosWrite, RefusedWriteKeepsTheFileAndSaysSo) {
     const bool written = dos_write_file("VIDUVI.LEV", fresh.data(), static_cast<int32_t>(fresh.size()));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(written);
-    EXPECT_EQ(said, "zeltox: could not write VIDUVI.LEV\n");
+    EXPECT_EQ(said, "zeltox: could not write VIDUVI.LEV in .\n");  // the user directory, here the current one
     EXPECT_EQ(read_bytes(dir_ + "/VIDUVI.LEV"), old);
 }
 
