@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/editor_level.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
@@ -63,8 +64,6 @@ StripAction wait_button_or_push() {
     }
 }
 
-LevelRecord& current_level() { return game.level_set[game.level < LEVEL_COUNT ? game.level : LEVEL_COUNT - 1]; }
-
 // The start, and a start over: the goal field and an empty hand.
 void start_recording(const LevelRecord& record) {
     game.moves = 0;
@@ -76,7 +75,7 @@ void start_recording(const LevelRecord& record) {
 }  // namespace
 
 void record_start_field() {
-    LevelRecord& record = current_level();
+    LevelRecord& record = editor_level();
     start_recording(record);
     for (;;) {
         draw_editor_play_screen();
@@ -110,7 +109,7 @@ void test_level() {
 }
 
 void draw_start_field_screen() {
-    const LevelRecord& record = current_level();
+    const LevelRecord& record = editor_level();
     mouse_hide();
     begin_frame();
     copy_to_screen(1);
