@@ -62,7 +62,7 @@ constexpr int16_t ORIGINAL_MOVES_Y = 120, PLAY_MOVES_Y = 130;
 constexpr uint8_t BLACK = 0, CAPTION_COLOUR = 40;
 
 // Tile picker: the sheet's cells are 31 x 25; the digit sprites right of
-// x 303 are hidden, and clicks on the unused strip past x 278 are ignored.
+// x 303 are hidden, and clicks right of the tile cells (x 279 on) are ignored.
 constexpr int16_t PICKER_RIGHT = 278;
 constexpr int16_t DIGIT_COLUMN_X = 303;
 
