@@ -1,0 +1,59 @@
+// The game as a page: the data set is preloaded, the player's files live
+// in the browser's IndexedDB (pre.js mounts and syncs them), and the end of
+// the program leaves the text screen on the page, as DOS would.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/program.h"
+#include "platform/sdl/machine.h"
+#include "platform/sdl/text_dump.h"
+#include "platform/web/web.h"
+
+// Asyncify unwinds the game's stack here and rewinds it when the timer
+// fires or input wakes it (input defers the wake past its own handler).
+EM_JS(void, web_wait_event, (int ms), {
+    Asyncify.handleSleep(function(wake_up) {
+        var done = false;
+        var finish = function() {
+            if (done) return;
+            done = true;
+            clearTimeout(timer);
+            Module.zeltoxWake = null;
+            wake_up();
+        };
+        var timer = setTimeout(finish, ms);
+        Module.zeltoxWake = function() { Promise.resolve().then(finish); };
+    });
+});
+
+[[noreturn]] void program_exit(int status) {
+    sdl_window_present(true);
+    if (sdl.mode == VGA_MODE_TEXT) {
+        const std::string text = text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+    }
+    EM_ASM(
+        {
+            if (Module.zeltoxEnded) Module.zeltoxEnded($0);
+        },
+        status);
+    emscripten_force_exit(status);
+    __builtin_unreachable();
+}
+
+int main() {
+    std::memset(sdl.text, ' ', sizeof sdl.text);
+    sdl.cursor_col = 1;
+    sdl.cursor_row = 1;
+    sdl.mouse_cx = 320;
+    sdl.mouse_dy = 100;
+    sdl_default_dac(sdl.dac);
+    EM_ASM({ Module.zeltoxPrepareFiles(); });
+    web_window_open();
+    game_main();
+    program_exit(0);
+}
