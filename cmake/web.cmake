@@ -19,7 +19,7 @@ set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js")
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
 set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${ZELTOX_WEB_DATA_FILES})
 target_link_options(zeltox-web PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait_event]
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait_event,web_halt]
   -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS] -sFORCE_FILESYSTEM=1 -lidbfs.js
   --pre-js ${WEB_DIR}/pre.js

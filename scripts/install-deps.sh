@@ -7,6 +7,8 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick sox adplay
+  # The web build (emcc) and the browser test `make test` runs on it.
+  emscripten chromium
 )
 
 missing=()

@@ -16,6 +16,7 @@ const TYPES = {
 
 // A static server for one directory; resolves to { url, close }.
 export function serve(dir) {
+    dir = path.resolve(dir);
     const server = http.createServer((req, res) => {
         const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
         const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
@@ -56,6 +57,7 @@ export class Browser {
         this.waiting = new Map();
         this.listeners = [];
         this.console = [];
+        this.exceptions = [];
         this.stderr = '';
         proc.stderr.on('data', (d) => { this.stderr += d; });
         let buffer = Buffer.alloc(0);
@@ -81,8 +83,8 @@ export class Browser {
         if (msg.method === 'Runtime.consoleAPICalled')
             this.console.push(msg.params.args.map((a) => a.value).join(' '));
         if (msg.method === 'Runtime.exceptionThrown')
-            this.console.push('exception: ' + msg.params.exceptionDetails.text + ' ' +
-                              (msg.params.exceptionDetails.exception?.description || ''));
+            this.exceptions.push(msg.params.exceptionDetails.text + ' ' +
+                                 (msg.params.exceptionDetails.exception?.description || ''));
         for (const l of this.listeners) l(msg);
     }
 

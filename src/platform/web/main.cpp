@@ -29,6 +29,10 @@ EM_JS(void, web_wait_event, (int ms), {
     });
 });
 
+// The program has ended: the game's stack stays suspended for good, the
+// page keeps what it shows, and nothing runs any more.
+EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
+
 [[noreturn]] void program_exit(int status) {
     sdl_window_present(true);
     if (sdl.mode == VGA_MODE_TEXT) {
@@ -38,11 +42,11 @@ EM_JS(void, web_wait_event, (int ms), {
     }
     EM_ASM(
         {
+            Module.zeltoxExitStatus = $0;
             if (Module.zeltoxEnded) Module.zeltoxEnded($0);
         },
         status);
-    emscripten_force_exit(status);
-    __builtin_unreachable();
+    for (;;) web_halt();
 }
 
 int main() {

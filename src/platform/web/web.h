@@ -19,5 +19,8 @@ void web_window_mouse_at(double client_x, double client_y);
 // saved by Asyncify meanwhile, so the page stays live.
 extern "C" void web_wait_event(int ms);
 
+// Never returns: the end of the program (main.cpp).
+extern "C" void web_halt();
+
 // Called by the event callbacks: input arrived.
 void web_input_arrived();

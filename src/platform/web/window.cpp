@@ -29,8 +29,7 @@ EM_JS(void, put_rows, (const uint32_t* px, int w, int h, int y0, int rows), {
     }
     var ctx = canvas.getContext('2d', {alpha : false});
     var img = Module.zeltoxImage;
-    if (!img || img.width != w || img.height != h || img.data.buffer != = HEAPU8.buffer ||
-                                                                          Module.zeltoxImagePtr != px) {
+    if (!img || img.width != w || img.height != h || img.data.buffer != HEAPU8.buffer || Module.zeltoxImagePtr != px) {
         img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h);
         Module.zeltoxImage = img;
         Module.zeltoxImagePtr = px;
