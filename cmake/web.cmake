@@ -1,20 +1,15 @@
 # The game as a page (included by the top-level CMakeLists under emcmake).
-# ZELTOX_WEB_DATA is a directory the native zeltox-forge filled; it is
-# preloaded as /data.
+# ZELTOX_WEB_DATA is a data set directory the native zeltox-forge filled;
+# it is preloaded as /data.
 set(ZELTOX_WEB_DATA "" CACHE PATH "Data set directory made by zeltox-forge")
 if(NOT IS_DIRECTORY "${ZELTOX_WEB_DATA}")
   message(FATAL_ERROR "ZELTOX_WEB_DATA must name a data set directory (make web fills one)")
 endif()
 
 set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web)
-set(SDL_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/sdl)
-add_executable(zeltox-web
-  ${WEB_DIR}/clock.cpp ${WEB_DIR}/main.cpp ${WEB_DIR}/pump.cpp ${WEB_DIR}/window.cpp
-  # The SDL backend's files that know no host.
-  ${SDL_DIR}/calendar.cpp ${SDL_DIR}/console.cpp ${SDL_DIR}/dos.cpp ${SDL_DIR}/glyphs.cpp
-  ${SDL_DIR}/input.cpp ${SDL_DIR}/picture.cpp ${SDL_DIR}/sound_drivers.cpp ${SDL_DIR}/video.cpp)
-target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_platform_common)
-set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js")
+add_executable(zeltox-web ${WEB_DIR}/main.cpp)
+target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_web)
+set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js" ZELTOX_BACKEND zeltox_web)
 
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
 set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${ZELTOX_WEB_DATA_FILES})

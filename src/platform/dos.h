@@ -23,7 +23,8 @@ void dos_close(int handle);
 
 // Creates or replaces a file of the working directory with exactly these
 // bytes. The file is written whole or not at all: on any failure the old
-// file stays as it was. Returns true when written. Traced as "write".
+// file stays as it was. A read-only target is kept and the write fails.
+// Returns true when written. Traced as "write".
 bool dos_write_file(const char* name, const void* data, int32_t count);
 
 // Conventional memory: 1 MiB, addressed by segment:offset. The interrupt

@@ -241,7 +241,7 @@ async function main() {
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
         const end = await page.canvas();
         if (end.w !== 640 || end.h !== 400) fail(`the text screen is ${end.w}x${end.h} on the canvas`);
-        await browser.until('Module.zeltoxSyncs > 1', 'the files to be stored');
+        await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
 
         // Tall, at two device pixels per CSS pixel: bars above and below.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/file_layers.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
@@ -21,12 +22,6 @@ bool plain_name(const char* name) {
     if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
     if (std::strstr(name, "..")) return false;
     return true;
-}
-
-std::string path_of(const char* name) {
-    const std::string& dir = machine().dir;
-    if (dir.empty()) return name;
-    return dir + "/" + name;
 }
 
 FILE* handle_file(int handle) {
@@ -47,7 +42,7 @@ void dos_reset() {
     HeadlessMachine& m = machine();
     m.env.clear();
     m.env_value.clear();
-    m.dir = ".";
+    file_layers_set(".", ".");
     close_all(m);
     m.memory.assign(DOS_MEMORY_SIZE, 0);
     m.pool_segment = HEADLESS_POOL_SEGMENT;
@@ -83,16 +78,20 @@ void headless_set_env(const char* name, const char* value) {
 
 // ---- files ----
 
-void headless_set_dir(const char* path) { machine().dir = path ? path : "."; }
+void headless_set_dir(const char* path) { headless_set_layers(path, path); }
+
+void headless_set_layers(const char* user_dir, const char* data_dir) {
+    file_layers_set(user_dir ? user_dir : ".", data_dir ? data_dir : ".");
+}
 
 int dos_open_read(const char* name) {
     HeadlessMachine& m = machine();
     const std::string shown = name ? name : "";
     FILE* f = nullptr;
     if (plain_name(name)) {
-        const std::string path = path_of(name);
+        const std::string path = file_layers_read_path(name);
         struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
     }
     if (!f) {
         machine_trace("missing " + shown);
@@ -133,31 +132,7 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    const std::string target = path_of(name);
-    std::string temp = path_of(".zeltox-write-XXXXXX");
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    size_t left = static_cast<size_t>(count);
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-        } else {
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    // A fresh file from mkstemp is private; give it the usual permissions.
-    if (ok && ::fchmod(fd, 0644) != 0) ok = false;
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
     machine_trace("write " + std::string(name) + " " + std::to_string(count));
     return true;
 }

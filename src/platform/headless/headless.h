@@ -48,9 +48,13 @@
 //   colour 15 on 0 into the page drawing reaches; in mode 3 (and before any
 //   mode set, the machine starts in text) it writes the 80x25 text grid,
 //   which mode 19 output never changes.
-// - Files are looked up in the files directory (default "."). Names with
-//   '/', '\\' or ".." are refused (traced as missing). Writes go to a
-//   temporary file in the same directory, renamed over the target.
+// - Files are looked up in the files directory (default "."), made of a
+//   user layer over a data layer (by default one directory for both):
+//   a name is found in the user layer first, then in the data layer,
+//   ignoring case when the exact spelling is not there. Names with '/',
+//   '\\' or ".." are refused (traced as missing). Writes go to the user
+//   layer, created when missing, through atomic_write_file
+//   (platform/common), as in the windowed backend.
 // - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
 //   pool of 40960 paragraphs (configurable) starting at segment
 //   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served
@@ -86,8 +90,12 @@ int headless_script_remaining();
 // Environment the game sees (dos_getenv); setting a name again replaces it.
 void headless_set_env(const char* name, const char* value);
 
-// Directory data files are read from and written to.
+// Directory data files are read from and written to (both layers).
 void headless_set_dir(const char* path);
+
+// The two layers of the files directory: reads look in user_dir first,
+// then in data_dir; writes go to user_dir, created on the first write.
+void headless_set_layers(const char* user_dir, const char* data_dir);
 
 // Directory shots are written to.
 void headless_set_shots_dir(const char* path);

@@ -76,7 +76,6 @@ struct HeadlessMachine {
     // DOS.
     std::vector<std::pair<std::string, std::string>> env;
     std::string env_value;  // storage behind dos_getenv's pointer
-    std::string dir;
     std::vector<OpenFile> files;
     std::vector<uint8_t> memory;
     uint16_t pool_segment;

@@ -2,10 +2,12 @@
 // SDL types stay inside window.cpp and pump.cpp.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/sdl/button_queue.h"
+#include "platform/sdl/settings.h"
 
 constexpr int KEY_BUFFER_SIZE = 32;
 
@@ -37,6 +39,12 @@ struct SdlMachine {
 };
 
 extern SdlMachine sdl;
+
+// The settings in force (flags over the config file), the config file's
+// path (empty when there is no home) and where screenshots go.
+extern Settings sdl_settings;
+extern std::string sdl_config_file;
+extern std::string sdl_pictures_dir;
 
 // Host time in microseconds since start.
 int64_t sdl_now_us();

@@ -1,12 +1,14 @@
-// The game as a page: the data set is preloaded, the player's files live
-// in the browser's IndexedDB (pre.js mounts and syncs them), and the end of
-// the program leaves the text screen on the page, as DOS would.
+// The game as a page: the data set is preloaded into /data, the player's
+// files live in /play, kept in the browser's IndexedDB (pre.js mounts and
+// syncs it), and the end of the program leaves the text screen on the
+// page, as DOS would.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/common/file_layers.h"
 #include "platform/program.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/text_dump.h"
@@ -56,7 +58,7 @@ int main() {
     sdl.mouse_cx = 320;
     sdl.mouse_dy = 100;
     sdl_default_dac(sdl.dac);
-    EM_ASM({ Module.zeltoxPrepareFiles(); });
+    file_layers_set("/play", "/data");
     web_window_open();
     game_main();
     program_exit(0);

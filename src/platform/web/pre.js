@@ -1,8 +1,7 @@
-// Runs before the game: the player's directory /play is kept in IndexedDB.
-// The data set arrives in /data; main() copies it into /play, leaving the
-// player's own files (high scores, an edited level set) as they are.
-Module.zeltoxPlayerFiles = ['QUENDA.DAT', 'VIDUVI.LEV'];
-Module.zeltoxSyncs = 0;  // finished syncs to IndexedDB, for tests
+// Runs before the game: the player's directory /play (the user layer over
+// the preloaded data set in /data) is kept in IndexedDB, read back before
+// main() and stored again after every file the game writes.
+Module.zeltoxSyncs = 0;  // finished stores to IndexedDB, for tests
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
     FS.mkdir('/play');
@@ -12,11 +11,18 @@ Module.preRun.push(function() {
         if (err) console.warn('zeltox: saved files unavailable: ' + err);
         removeRunDependency('zeltox-saved-files');
     });
+    // The game writes a whole file under a temporary name and renames it
+    // over the old one: that rename is the moment to store it.
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+        rename(from, to);
+        if (to.indexOf('/play/') == 0) Module.zeltoxSync();
+    };
 });
 
 (function() {
     var syncing = false, again = false;
-    // One sync at a time; a write during a sync is stored by the next.
+    // One store at a time; a write during one is stored by the next.
     Module.zeltoxSync = function() {
         if (syncing) {
             again = true;
@@ -34,30 +40,3 @@ Module.preRun.push(function() {
         });
     };
 })();
-
-Module.zeltoxPrepareFiles = function() {
-    var same = function(a, b) {
-        if (a.length != b.length) return false;
-        for (var i = 0; i < a.length; i++)
-            if (a[i] != b[i]) return false;
-        return true;
-    };
-    FS.readdir('/data').forEach(function(name) {
-        if (name == '.' || name == '..') return;
-        var target = '/play/' + name;
-        var exists = FS.analyzePath(target).exists;
-        if (exists && Module.zeltoxPlayerFiles.indexOf(name.toUpperCase()) >= 0) return;
-        var data = FS.readFile('/data/' + name);
-        if (exists && same(FS.readFile(target), data)) return;
-        FS.writeFile(target, data);
-    });
-    FS.chdir('/play');
-    // The game writes a whole file under a temporary name and renames it
-    // over the old one: that rename is the moment to store it.
-    var rename = FS.rename;
-    FS.rename = function(from, to) {
-        rename(from, to);
-        Module.zeltoxSync();
-    };
-    Module.zeltoxSync();
-};

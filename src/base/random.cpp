@@ -1,6 +1,6 @@
 // The game's pseudo-random source: a 32-bit linear congruential generator
 // whose upper bits give values 0..32767, seeded once per run from the clock.
-#include "app/random.h"
+#include "base/random.h"
 
 #include "platform/clock.h"
 

@@ -1,8 +1,8 @@
 // The sound settings box: what it shows, its zones, and the two switches.
 #include <gtest/gtest.h>
 
-#include "gfx/machine_fixture.h"
-#include "sound/sound_dialog.h"
+#include "app/sound_dialog.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

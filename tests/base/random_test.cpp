@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "app/random.h"
-#include "gfx/machine_fixture.h"
+#include "base/random.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The sound settings box: which drivers are missing, the two switches, and
 // one click that flips a switch or leaves. The new state is seen only the
 // next time the box opens.
-#include "sound/sound_dialog.h"
+#include "app/sound_dialog.h"
 
 #include "gfx/box_image.h"
 #include "gfx/font.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/countdown.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -44,6 +45,7 @@ protected:
         music = {0, 0, 0, 0, 1, 0};
         voice = {};
         game = {};
+        countdown = 0;
     }
 
     void TearDown() override {
