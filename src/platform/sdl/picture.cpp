@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/sdl/glyphs.h"
+#include "platform/common/glyphs.h"
 #include "platform/sdl/machine.h"
 
 namespace {
@@ -51,8 +51,8 @@ bool sdl_picture_changed() {
 void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h) {
     remember();
     if (sdl.mode == VGA_MODE_TEXT) {
-        const TextScreenView view{sdl.text,       sdl_glyph,           sdl.cursor_col,   sdl.cursor_row,
-                                  last.cursor_on, sdl.pointer_visible, sdl.mouse_cx / 8, sdl.mouse_dy / 8};
+        const TextScreenView view{sdl.console.text, console_glyph,       sdl.console.col,  sdl.console.row,
+                                  last.cursor_on,   sdl.pointer_visible, sdl.mouse_cx / 8, sdl.mouse_dy / 8};
         compose_text(view, layout, out);
         *w = COMPOSE_TEXT_W;
         *h = COMPOSE_TEXT_H;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/default_dac.h"
 #include "platform/common/file_layers.h"
+#include "platform/common/text_dump.h"
+#include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/machine.h"
-#include "platform/sdl/text_dump.h"
 #include "platform/web/web.h"
 
 // Asyncify unwinds the game's stack here and rewinds it when the timer
@@ -38,7 +40,7 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 [[noreturn]] void program_exit(int status) {
     sdl_window_present(true);
     if (sdl.mode == VGA_MODE_TEXT) {
-        const std::string text = text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
+        const std::string text = text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
@@ -52,12 +54,10 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 }
 
 int main() {
-    std::memset(sdl.text, ' ', sizeof sdl.text);
-    sdl.cursor_col = 1;
-    sdl.cursor_row = 1;
-    sdl.mouse_cx = 320;
-    sdl.mouse_dy = 100;
-    sdl_default_dac(sdl.dac);
+    console_screen_clear(sdl.console);
+    sdl.mouse_cx = MOUSE_CENTRE_CX;
+    sdl.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&sdl.dac[0][0]);
     file_layers_set("/play", "/data");
     web_window_open();
     game_main();
