@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick sox adplay
+  imagemagick sox adplay libadplug-dev
 )
 
 missing=()

@@ -18,7 +18,8 @@ namespace {
     std::fprintf(stderr,
                  "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
+                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+                 "         [--voice-driver on|off] [--audio-out FILE.wav]\n");
     std::exit(1);
 }
 
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
+    int voice_on = -1;  // not given: as the FM driver
+    std::string audio_out;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         std::string value;
@@ -98,6 +101,16 @@ int main(int argc, char** argv) {
                 fm_on = false;
             else
                 fail("--fm-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--voice-driver") {
+            if (value == "on")
+                voice_on = 1;
+            else if (value == "off")
+                voice_on = 0;
+            else
+                fail("--voice-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--audio-out") {
+            if (value.empty()) fail("--audio-out: needs a file name");
+            audio_out = value;
         } else if (opt == "--fm-vector") {
             uint64_t v = 0;
             const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
@@ -120,6 +133,11 @@ int main(int argc, char** argv) {
         }
     }
     headless_set_fm_driver(fm_on, fm_vector);
+    // Without a sound card neither driver answers: --fm-driver off alone
+    // takes the voice driver away too.
+    headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
+    if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
+        fail("--audio-out: cannot write '" + audio_out + "'");
     if (!script_path.empty()) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");

@@ -51,7 +51,15 @@
 // - Files are looked up in the files directory (default "."). Names with
 //   '/', '\\' or ".." are refused (traced as missing). Writes go to a
 //   temporary file in the same directory, renamed over the target.
-// - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
+// - Sound: the shared driver stand-ins. The FM driver is resident (when on)
+//   at segment FM_DRIVER_SEGMENT on its vector; the voice driver answers
+//   when SCT.DAT is the forge's file and the voice option is on. Both play
+//   against the virtual clock: audio is rendered up to the virtual now at
+//   every driver call and status read; a read of the voice status word
+//   while an effect plays lets 1 ms pass. With an audio-out file the mixed
+//   audio from virtual time 0 to the exit goes there as a WAV file
+//   (16-bit stereo PCM, 49716 Hz); without one nothing is synthesised.
+// - Memory: 1 MiB, interrupt vectors all zero at start (but the FM driver's); dos_alloc serves a
 //   pool of 40960 paragraphs (configurable) starting at segment
 //   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served
 //   as 1.
@@ -69,7 +77,8 @@ constexpr uint64_t HEADLESS_DEFAULT_MAX_MS = 3600000;
 // limit default, start time default, mouse at (0, 0) with no button and
 // hidden, key buffer empty, manual mode (no script), memory and vectors
 // zero, pool default, no environment, files dir ".", shots dir ".", trace
-// empty, no console or trace file, FM driver option on at vector 0x80.
+// empty, no console or trace file, FM driver option on at vector 0x80,
+// voice driver option on, no audio-out file.
 void headless_reset();
 
 // Loads a script and switches to script mode (the previous script, if
@@ -111,10 +120,17 @@ void headless_set_max_ms(uint64_t ms);
 // Drops every allocation.
 void headless_set_free_memory(uint32_t paragraphs);
 
-// FM driver options (the stand-in reads them; nothing is resident yet).
+// FM driver options: on makes the stand-in resident on vector, off removes it.
 void headless_set_fm_driver(bool on, uint8_t vector);
 bool headless_fm_driver_on();
 uint8_t headless_fm_vector();
+
+// Voice driver option: off, its initialisation fails as with no sound card.
+void headless_set_voice_driver(bool on);
+
+// The WAV file the session's audio goes to; empty or nullptr: none. False
+// when it cannot be created.
+bool headless_set_audio_out(const char* path);
 
 // Virtual milliseconds since the start.
 uint64_t headless_now_ms();
