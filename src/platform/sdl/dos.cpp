@@ -16,13 +16,16 @@
 
 #include "platform/dos.h"
 #include "platform/sdl/dos_names.h"
+#include "platform/sdl/machine.h"
 #include "platform/sdl/paragraph_pool.h"
+#include "platform/sound/sound_stand_in.h"
 
 namespace {
 
 constexpr int MAX_FILES = 16;
 constexpr uint32_t POOL_FIRST_SEGMENT = 0x1000;
 constexpr uint32_t POOL_PARAGRAPHS = 40960;
+constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
 
 int files[MAX_FILES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 uint8_t memory[DOS_MEMORY_SIZE];
@@ -138,7 +141,15 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
 
-uint8_t dos_peek(uint16_t segment, uint16_t offset) { return memory[linear(segment, offset)]; }
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    uint8_t status = 0;
+    const SoundStatus which = sound_status_read(segment, offset, &status);
+    if (which == SOUND_STATUS_NONE) return memory[linear(segment, offset)];
+    // The game waits for an effect's end by reading the status word in a
+    // tight loop: keep the window alive and give the core back meanwhile.
+    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
+    return status;
+}
 
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = &memory[n * 4];

@@ -38,6 +38,11 @@ struct SdlMachine {
 
 extern SdlMachine sdl;
 
+// The audio device and the sound driver stand-ins behind it; false (and
+// no driver resident) when there is no audio device.
+bool sdl_audio_open();
+void sdl_audio_close();
+
 // Host time in microseconds since start.
 int64_t sdl_now_us();
 

@@ -23,6 +23,7 @@ void on_signal(int sig) { _exit(128 + sig); }
 [[noreturn]] void program_exit(int status) {
     const std::string text =
         sdl.mode == VGA_MODE_TEXT ? text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS) : std::string();
+    sdl_audio_close();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -47,6 +48,7 @@ int main() {
         std::fprintf(stderr, "zeltox: cannot open the window\n");
         return 1;
     }
+    sdl_audio_open();  // without a device the game plays silently, as without a card
     game_main();
     program_exit(0);
 }

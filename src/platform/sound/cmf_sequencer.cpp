@@ -332,7 +332,7 @@ void cmf_reset(CmfSequencer* s, Copl* opl) {
 void cmf_set_instruments(CmfSequencer* s, const uint8_t* data, int count) {
     if (count < 0) count = 0;
     if (count > CMF_MAX_INSTRUMENTS) count = CMF_MAX_INSTRUMENTS;
-    std::memcpy(s->instruments, data, static_cast<size_t>(count) * CMF_INSTRUMENT_BYTES);
+    if (count > 0) std::memcpy(s->instruments, data, static_cast<size_t>(count) * CMF_INSTRUMENT_BYTES);
     s->instrument_count = count;
     for (CmfVoice& v : s->voices) v.instrument = NO_INSTRUMENT;
 }
@@ -344,7 +344,7 @@ void cmf_set_transpose(CmfSequencer* s, int semitones) { s->transpose = semitone
 void cmf_play(CmfSequencer* s, Copl* opl, const uint8_t* music, uint32_t size) {
     all_notes_off(s, opl);
     if (size > MUSIC_DATA_LIMIT) size = MUSIC_DATA_LIMIT;
-    std::memcpy(s->music, music, size);
+    if (size > 0) std::memcpy(s->music, music, size);
     s->size = size;
     s->pos = 0;
     s->running_status = 0;

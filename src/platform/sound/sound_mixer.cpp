@@ -44,6 +44,7 @@ struct Engine {
     VocPlayer effect;
     uint8_t effect_data[2][VOICE_DATA_LIMIT];  // playing, and the next one
     int effect_slot;
+    bool effect_fresh;  // the other slot holds data taken and not yet started
     uint64_t effect_generation;
     bool effect_active;
     bool speaker;
@@ -97,6 +98,7 @@ void take_commands(Engine& e) {
         std::memcpy(e.effect_data[1 - e.effect_slot], s.voice, s.voice_size);
         e.voice_size = s.voice_size;
         e.voice_first = s.voice_first;
+        e.effect_fresh = true;
     }
     s.music_new = s.instruments_new = s.voice_new = false;
 }
@@ -145,7 +147,9 @@ void carry_out(Engine& e) {
             break;
         case SoundOp::VOICE_OUTPUT:
             cut_effect(e);
-            e.effect_slot = 1 - e.effect_slot;
+            // Two outputs taken at once both play the latest data.
+            if (e.effect_fresh) e.effect_slot = 1 - e.effect_slot;
+            e.effect_fresh = false;
             voc_start(&e.effect, e.effect_data[e.effect_slot], e.voice_size, e.voice_first);
             e.effect_generation = c.generation;
             e.effect_active = true;
@@ -241,6 +245,7 @@ void sound_engine_reset() {
     e.chip_silent = true;
     e.effect = {};
     e.effect_active = false;
+    e.effect_fresh = false;
     e.speaker = true;
     e.fade_in = FADE_IN;
     e.last[0] = e.last[1] = 0;

@@ -123,8 +123,9 @@ void voice_output(const DriverRegs& r) {
 }  // namespace
 
 SoundShared& sound_shared() {
-    static SoundShared shared;
-    return shared;
+    // Never freed: the audio thread may still render while the process exits.
+    static SoundShared* shared = new SoundShared();
+    return *shared;
 }
 
 void sound_stand_in_reset() {

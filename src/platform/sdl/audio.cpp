@@ -1,0 +1,51 @@
+// The sound card of the windowed game: an SDL audio device fed by the
+// shared driver stand-ins from SDL's audio thread, which plays the part of
+// the timer interrupt. SDL converts the stand-ins' 49716 Hz to the device.
+#include <SDL.h>
+
+#include "platform/sdl/machine.h"
+#include "platform/sound/sound_stand_in.h"
+
+namespace {
+
+// About 21 ms a buffer: commands reach the output within one or two.
+constexpr Uint16 BUFFER_FRAMES = 1024;
+constexpr uint8_t FM_VECTOR = 0x80;
+constexpr int BYTES_PER_FRAME = 4;
+
+SDL_AudioDeviceID device = 0;
+
+void fill(void*, Uint8* stream, int bytes) {
+    sound_render(reinterpret_cast<int16_t*>(stream), bytes / BYTES_PER_FRAME);
+}
+
+}  // namespace
+
+bool sdl_audio_open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = SOUND_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = BUFFER_FRAMES;
+    want.callback = fill;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts rate and format to what the device takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // Set up before the audio thread starts rendering.
+    sound_stand_in_reset();
+    sound_fm_install(FM_VECTOR);
+    sound_voice_enable(true);
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void sdl_audio_close() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+}
