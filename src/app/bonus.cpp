@@ -1,25 +1,20 @@
-// The easy and hard bonus games and their countdown.
+// The easy and hard bonus games.
 #include "app/bonus.h"
 
-#include <cstdio>
-
-#include "app/random.h"
 #include "app/result.h"
+#include "app/sound_dialog.h"
 #include "app/title.h"
+#include "base/countdown.h"
+#include "base/random.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
 #include "puzzle/match.h"
 #include "puzzle/push.h"
-#include "sound/sound_dialog.h"
 #include "ui/boxes.h"
-
-int countdown_min;
-int countdown_sec;
 
 namespace {
 
@@ -124,31 +119,4 @@ void run_bonus_game(bool hard) {
         next = Next::Refill;
     }
     end_game();
-}
-
-void countdown_start(int16_t seconds) {
-    game.countdown = seconds;
-    int minute = 0;
-    int second = 0;
-    clock_time_of_day(&minute, &second);
-    countdown_min = minute;
-    countdown_sec = second;
-}
-
-void countdown_tick() {
-    int minute = 0;
-    int second = 0;
-    clock_time_of_day(&minute, &second);
-    if (minute != countdown_min || second != countdown_sec) {
-        countdown_min = minute;
-        countdown_sec = second;
-        game.countdown = static_cast<int16_t>(game.countdown - 1);
-        if (game.countdown < 0) game.countdown = 0;
-    }
-    // The console draws this into the page being drawn, at pixels
-    // (248, 56)..(287, 63).
-    char text[16];
-    std::snprintf(text, sizeof text, " %3d ", static_cast<int>(game.countdown));
-    console_set_cursor(32, 8);
-    console_write(text);
 }

@@ -135,9 +135,13 @@ void highscore_screen() {
     qualify_score = highscores.scores[1];
     shown_score = game.score;
 
+    // One name per opening: a table of negative scores would otherwise let
+    // the score of 0 left after the entry qualify again. Clearing the table
+    // opens the entry once more.
+    bool name_entered = false;
     for (;;) {
         draw_screen();
-        if (game.score > qualify_score) {
+        if (!name_entered && game.score > qualify_score) {
             std::string name = enter_name(150);
             if (name.empty()) name = EMPTY_NAME;
             highscores.scores[0] = game.score;
@@ -145,6 +149,7 @@ void highscore_screen() {
             highscore_sort();
             highscore_save();
             game.score = 0;
+            name_entered = true;
             continue;
         }
 
@@ -162,6 +167,7 @@ void highscore_screen() {
                     // Test against the fresh table, so the score can enter it
                     // as the clear button promises.
                     qualify_score = highscores.scores[1];
+                    name_entered = false;
                 }
                 redraw = true;
             } else if (mouse.x >= 161 && mouse.x <= 263) {

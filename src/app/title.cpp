@@ -5,7 +5,7 @@
 #include "app/highscore.h"
 #include "app/pass_code.h"
 #include "app/play.h"
-#include "app/random.h"
+#include "base/random.h"
 #include "editor/editor.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"

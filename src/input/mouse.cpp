@@ -2,9 +2,8 @@
 // that every screen rests on.
 #include "input/mouse.h"
 
-#include "app/bonus.h"
+#include "base/countdown.h"
 #include "platform/mouse_driver.h"
-#include "puzzle/game_state.h"
 #include "sound/music.h"
 
 MouseState mouse;
@@ -81,7 +80,7 @@ uint16_t wait_click_timed() {
         music_keep_alive();
         last = mouse_buttons();
         mouse.buttons = last;
-        if (game.countdown < 1) mouse.buttons = TIMEOUT_BUTTONS;
+        if (countdown < 1) mouse.buttons = TIMEOUT_BUTTONS;
     } while (mouse.buttons == 0);
     return last;
 }

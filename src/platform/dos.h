@@ -8,8 +8,9 @@
 const char* dos_getenv(const char* name);
 
 // Opens a file of the working directory for reading in byte mode. Returns a
-// handle >= 0, or -1 when it cannot be opened (the name must be a plain
-// file name: no directory parts). Traced as "open" or "missing".
+// handle >= 0, or -1 when it cannot be opened. The name must be a plain
+// file name: not empty, no '/' or '\\', no "..", not "." (both backends
+// apply the same check). Traced as "open" or "missing".
 int dos_open_read(const char* name);
 
 // Length in bytes of an open file.
@@ -23,7 +24,8 @@ void dos_close(int handle);
 
 // Creates or replaces a file of the working directory with exactly these
 // bytes. The file is written whole or not at all: on any failure the old
-// file stays as it was. Returns true when written. Traced as "write".
+// file stays as it was. A read-only target is kept and the write fails.
+// Returns true when written. Traced as "write".
 bool dos_write_file(const char* name, const void* data, int32_t count);
 
 // Conventional memory: 1 MiB, addressed by segment:offset. The interrupt
@@ -43,8 +45,10 @@ uint32_t dos_get_vector(uint8_t n);
 // Sets interrupt vector n; used by resident driver stand-ins.
 void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset);
 
-// Allocates paragraphs 16-byte paragraphs; on success stores the block's
-// segment and returns true. Fails when the pool has not enough free.
+// Allocates paragraphs 16-byte paragraphs, first fit, from a pool that
+// starts at segment 0x1000; on success stores the block's segment and
+// returns true. Fails when no gap is large enough. A request of 0
+// paragraphs succeeds, as on DOS, with a segment of its own.
 bool dos_alloc(uint16_t paragraphs, uint16_t* segment);
 
 // Gives a block from dos_alloc back; unknown segments are ignored.

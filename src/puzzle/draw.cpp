@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/bonus.h"
+#include "base/countdown.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"

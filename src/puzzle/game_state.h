@@ -41,7 +41,6 @@ struct GameState {
     int16_t push_col;
     int16_t push_row;
     uint8_t entered_code[CODE_LENGTH];
-    int16_t countdown;
     uint8_t bonus_game;
     uint8_t bonus_none;
     uint8_t bonus_hard;

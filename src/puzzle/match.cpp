@@ -1,7 +1,7 @@
 // Matching pass and refill of the bonus games.
 #include "puzzle/match.h"
 
-#include "app/random.h"
+#include "base/random.h"
 #include "puzzle/draw.h"
 #include "sound/voice.h"
 

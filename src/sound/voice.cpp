@@ -25,8 +25,9 @@ constexpr int EFFECT_COUNT_LIMIT = 35;  // effect numbers 1..34 have files
 constexpr uint16_t EFFECT_DATA_OFFSET_FIELD = 20;
 
 // Paragraphs for a block of bytes; 0 when it cannot be asked for at all.
+// Counted in 64 bits: a length near 2 GiB must not overflow on the way.
 uint16_t paragraphs_for(int32_t bytes) {
-    const int32_t paragraphs = (bytes + 15) / 16;
+    const int64_t paragraphs = (static_cast<int64_t>(bytes) + 15) / 16;
     if (paragraphs <= 0 || paragraphs > 0xFFFF) return 0;
     return static_cast<uint16_t>(paragraphs);
 }

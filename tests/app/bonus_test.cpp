@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
+#include "base/countdown.h"
+#include "base/random.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
@@ -34,6 +35,7 @@ protected:
         headless_reset();
         headless_set_dir(dir_.c_str());  // no pictures: buffers stay as they are
         game = GameState{};
+        countdown = 0;
         mouse = MouseState{};
         music = MusicState{};  // no drivers: the sound button shows its notice
         voice = VoiceState{};
@@ -122,11 +124,11 @@ TEST_F(BonusTest, CountdownFallsByOneForEveryNewClockSecondSeen) {
         {0, 58},
     };
     countdown_start(EASY_BONUS_SECONDS);
-    EXPECT_EQ(game.countdown, 61);
+    EXPECT_EQ(countdown, 61);
     for (const Step& s : steps) {
         clock_delay_ms(s.advance_ms);
         countdown_tick();
-        EXPECT_EQ(game.countdown, s.expected) << "at " << headless_now_ms() << " ms";
+        EXPECT_EQ(countdown, s.expected) << "at " << headless_now_ms() << " ms";
     }
     std::string cells;
     for (int col = 31; col <= 37; ++col) cells += console_char_at(col, 8);
@@ -135,10 +137,10 @@ TEST_F(BonusTest, CountdownFallsByOneForEveryNewClockSecondSeen) {
     countdown_start(1);
     clock_delay_ms(1000);
     countdown_tick();
-    EXPECT_EQ(game.countdown, 0);
+    EXPECT_EQ(countdown, 0);
     clock_delay_ms(1000);
     countdown_tick();
-    EXPECT_EQ(game.countdown, 0);
+    EXPECT_EQ(countdown, 0);
     cells.clear();
     for (int col = 32; col <= 36; ++col) cells += console_char_at(col, 8);
     EXPECT_EQ(cells, "   0 ");
@@ -189,7 +191,7 @@ TEST_F(BonusTest, BothGamesSetUpTheirBoardAndRunToTheCountdownsEnd) {
 
             EXPECT_TRUE(same(game.board, expected));
             EXPECT_EQ(game.current_tile, hand);
-            EXPECT_EQ(game.countdown, 0);
+            EXPECT_EQ(countdown, 0);
             EXPECT_EQ(game.bonus_game, 0);
             EXPECT_EQ(game.moves, 0);
             EXPECT_TRUE(traced(c.picture));
@@ -250,7 +252,7 @@ TEST_F(BonusTest, ButtonStrip) {
         script += FOREVER;
         const uint64_t ms = run(true, 5, script);
         EXPECT_LT(ms, 10000u) << "the game ran into its countdown";
-        EXPECT_GT(game.countdown, 0);
+        EXPECT_GT(countdown, 0);
         EXPECT_EQ(traced("REZIRA4.PCC"), c.kind == SOUND);  // no sound: the notice
         EXPECT_EQ(traced("REZIRA3.PCC"), c.kind == QUIT_DECLINED);
         EXPECT_EQ(game.bonus_game, 0);
@@ -271,8 +273,8 @@ TEST_F(BonusTest, ABoxOpenStopsTheCountdown) {
         const std::string script = std::string("wait 3000\n") + c.open + "wait 20000\n" + c.close + END + FOREVER;
         run(false, 9, script);
         // About 3 s in the game, at most one more second lost to the box.
-        EXPECT_GE(game.countdown, 61 - 3 - 2);
-        EXPECT_LE(game.countdown, 61 - 3);
+        EXPECT_GE(countdown, 61 - 3 - 2);
+        EXPECT_LE(countdown, 61 - 3);
     }
 }
 
@@ -280,7 +282,7 @@ TEST_F(BonusTest, AHeldButtonDelaysTheEndUntilItIsReleased) {
     // The press lands inside the board, where it is no push; the button
     // stays down far past the countdown's end.
     const uint64_t ms = run(true, 3, "move 100 100\nwait 2000\ndown\nwait 70000\nup\n" + std::string(FOREVER));
-    EXPECT_EQ(game.countdown, 0);
+    EXPECT_EQ(countdown, 0);
     EXPECT_GE(ms, 1800u + 2000 + 70000);
     EXPECT_LE(ms, 1800u + 2000 + 2500 + 70000);
     EXPECT_EQ(game.bonus_game, 0);

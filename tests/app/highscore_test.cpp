@@ -332,6 +332,42 @@ TEST_F(HighScoreTest, AScoreIsEnteredOnlyOnce) {
     EXPECT_STREQ(highscores.names[9], "ANN");
 }
 
+// Only a hand-made file holds negative scores; the 0 left after the entry
+// still beats them, yet the screen asks for one name per opening (and one
+// more after a clear).
+TEST_F(HighScoreTest, WithNegativeScoresTheNameIsStillAskedOnce) {
+    struct Case {
+        const char* name;
+        std::string script;
+        const char* stored;  // the name in entry 9
+        int writes;          // entries and the clear
+    } cases[] = {
+        {"one entry", std::string("type ann\nkey 13\n") + LEAVE, "ANN", 1},
+        {"cleared after the entry",
+         std::string("type ann\nkey 13\nclick 100 180\nclick 100 100\ntype bob\nkey 13\n") + LEAVE, "BOB", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Bytes f(HIGHSCORE_FILE_SIZE, 0);
+        for (int k = 0; k < HIGHSCORE_ENTRIES; ++k) {
+            put_score(f, k, -1000 + 10 * k);
+            put_name(f, k, "NEG");
+        }
+        write("QUENDA.DAT", f);
+        highscore_load();
+        game.score = 99999;
+        ASSERT_TRUE(headless_set_script(c.script.c_str()));
+        highscore_screen();
+        // Reaching here at all: a second name prompt would have used up the
+        // script and ended the process.
+        EXPECT_EQ(trace_count("write QUENDA.DAT"), c.writes);
+        EXPECT_EQ(highscores.scores[9], 99999);
+        EXPECT_STREQ(highscores.names[9], c.stored);
+        EXPECT_EQ(game.score, 0);
+    }
+}
+
 TEST_F(HighScoreTest, ClearingLetsTheScoreEnterTheFreshTable) {
     // Entry 1 is 5100, so 1000 cannot enter before clearing; after it the
     // fresh table's entry 1 (550) is the bar.

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/title.h"
-#include "gfx/machine_fixture.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/box_image.h"
-#include "gfx/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

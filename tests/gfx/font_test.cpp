@@ -4,7 +4,7 @@
 #include <set>
 
 #include "gfx/font.h"
-#include "gfx/machine_fixture.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

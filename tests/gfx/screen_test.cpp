@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "gfx/machine_fixture.h"
 #include "gfx/screen.h"
 #include "platform/display.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

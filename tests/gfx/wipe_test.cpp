@@ -1,8 +1,8 @@
 // The row copy and the wipe from the middle.
 #include <gtest/gtest.h>
 
-#include "gfx/machine_fixture.h"
 #include "gfx/wipe.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

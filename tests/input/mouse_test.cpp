@@ -1,11 +1,11 @@
 // The mouse operations and the two click-waits.
 #include <gtest/gtest.h>
 
-#include "app/bonus.h"
-#include "gfx/machine_fixture.h"
+#include "base/countdown.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/mouse_driver.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     // The countdown's clock starts at the current second, so the first tick
     // does not count.
     static void start_countdown(int16_t seconds) {
-        game.countdown = seconds;
+        countdown = seconds;
         clock_time_of_day(&countdown_min, &countdown_sec);
     }
 };
@@ -158,7 +158,7 @@ TEST_F(MouseTest, TimedWaitWaitsForTheReleaseEvenAfterTheCountdown) {
     EXPECT_EQ(mouse.buttons, 3);
     EXPECT_GE(headless_now_ms(), 3000u) << "held down, the wait stayed in its release phase";
     EXPECT_LT(headless_now_ms(), 3100u) << "and ended in the first pass after the release";
-    EXPECT_LE(game.countdown, 0);
+    EXPECT_LE(countdown, 0);
 }
 
 }  // namespace

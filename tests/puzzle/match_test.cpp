@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/random.h"
+#include "base/random.h"
 #include "gfx/screen.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"

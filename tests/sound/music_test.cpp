@@ -1,10 +1,10 @@
 // Finding the FM driver, and loading pieces into the music buffer.
 #include <gtest/gtest.h>
 
-#include "gfx/machine_fixture.h"
 #include "platform/dos.h"
 #include "sound/music.h"
 #include "sound/sound_memory.h"
+#include "support/machine_fixture.h"
 
 namespace {
 

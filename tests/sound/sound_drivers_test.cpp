@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "gfx/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "sound/music.h"

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "gfx/machine_fixture.h"
 #include "platform/dos.h"
 #include "sound/voice.h"
+#include "support/machine_fixture.h"
 
 namespace {
 
@@ -103,6 +103,25 @@ TEST_F(VoiceTest, DriverMemoryIsAskedForInParagraphs) {
         EXPECT_EQ(trace_count("voice 0"), c.fits ? 1 : 0) << c.size << " bytes in " << c.free;
         EXPECT_EQ(voice.voice_usable, 0);
     }
+}
+
+// Lengths near and past 2 GiB (sparse files, so no disk is used): the
+// paragraph count must not overflow, and such a driver simply finds no room.
+TEST_F(VoiceTest, HugeDriverFilesAreRefusedWithoutOverflow) {
+    for (const uintmax_t size :
+         {uintmax_t{0x7FFFFFF0}, uintmax_t{0x7FFFFFFF}, uintmax_t{0x80000000}, uintmax_t{0x100000010}}) {
+        headless_reset();
+        headless_set_dir(dir_.c_str());
+        write_file("SCT.DAT", driver_file(16));
+        std::filesystem::resize_file(dir_ + "/SCT.DAT", size);
+        voice = {};
+        voice_init();
+        EXPECT_EQ(trace_count("voice 0"), 0) << size;
+        EXPECT_EQ(voice.voice_driver_loaded, 0) << size;
+        EXPECT_EQ(voice.voice_usable, 0) << size;
+        EXPECT_TRUE(pool_all_free()) << size;
+    }
+    std::filesystem::remove(dir_ + "/SCT.DAT");
 }
 
 TEST_F(VoiceTest, VoiceBufferTakes4063Paragraphs) {

@@ -1,7 +1,7 @@
 // The message box and the yes/no box: texts, geometry, buttons, pointer.
 #include <gtest/gtest.h>
 
-#include "gfx/machine_fixture.h"
+#include "support/machine_fixture.h"
 #include "ui/boxes.h"
 
 namespace {

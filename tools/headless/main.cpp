@@ -1,6 +1,7 @@
 // zeltox-headless: runs the game on the headless machine, driven by a
 // script, writing shots, the text screen and a trace.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/host_paths.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
@@ -16,7 +18,8 @@ namespace {
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
     std::fprintf(stderr,
-                 "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
+                 "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
+                 "         [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
                  "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
                  "         [--voice-driver on|off] [--audio-out FILE.wav]\n");
@@ -38,6 +41,16 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether the runner can write this file at exit: checked up front, so a
+// long run does not end without its console or trace.
+bool writable_file(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return is_directory(parent) && ::access(parent.c_str(), W_OK) == 0;
+}
+
 bool read_text(const std::string& path, std::string* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -54,11 +67,15 @@ bool read_text(const std::string& path, std::string* out) {
 int main(int argc, char** argv) {
     headless_reset();
     std::string script_path;
+    bool script_given = false;
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
     int voice_on = -1;  // not given: as the FM driver
     std::string audio_out;
+    // The files directory: --dir is both layers; without any, ".".
+    std::string data_dir;
+    std::string user_dir;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         std::string value;
@@ -74,16 +91,26 @@ int main(int argc, char** argv) {
         }
         if (opt == "--dir") {
             if (!is_directory(value)) fail("--dir: no directory '" + value + "'");
-            headless_set_dir(value.c_str());
+            data_dir = user_dir = value;
+        } else if (opt == "--data") {
+            if (!is_directory(value)) fail("--data: no directory '" + value + "'");
+            data_dir = value;
+        } else if (opt == "--user-dir") {
+            if (value.empty()) fail("--user-dir: needs a directory");
+            user_dir = value;
         } else if (opt == "--script") {
+            if (value.empty()) fail("--script: needs a file name");
             script_path = value;
+            script_given = true;
         } else if (opt == "--shots") {
             if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
                 fail("--shots: cannot use directory '" + value + "'");
             headless_set_shots_dir(value.c_str());
         } else if (opt == "--console") {
+            if (!value.empty() && !writable_file(value)) fail("--console: cannot write '" + value + "'");
             headless_set_console_file(value.c_str());
         } else if (opt == "--trace") {
+            if (!value.empty() && !writable_file(value)) fail("--trace: cannot write '" + value + "'");
             headless_set_trace_file(value.c_str());
         } else if (opt == "--time") {
             int64_t epoch = 0;
@@ -138,7 +165,14 @@ int main(int argc, char** argv) {
     headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
     if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
         fail("--audio-out: cannot write '" + audio_out + "'");
-    if (!script_path.empty()) {
+    // A data set named alone is an installed game's: the player's files go
+    // to the host's user directory, as the windowed game keeps them.
+    if (user_dir.empty() && !data_dir.empty()) {
+        user_dir = host_user_dir(host_env_from_process());
+        if (user_dir.empty()) fail("--data: no user directory ($HOME is not set); give --user-dir DIR");
+    }
+    headless_set_layers(user_dir.empty() ? "." : user_dir.c_str(), data_dir.empty() ? "." : data_dir.c_str());
+    if (script_given) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
     }

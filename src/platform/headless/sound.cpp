@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
-#include "platform/sound/sound_stand_in.h"
+#include "platform/audio/sound_stand_in.h"
 #include "platform/sound_drivers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/machine.h"
-#include "platform/sound/sound_stand_in.h"
+#include "platform/audio/sound_stand_in.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // voice block answers every call with AX = 1, "initialisation failed".
 #include "platform/sound_drivers.h"
 
-#include "platform/sound/sound_stand_in.h"
+#include "platform/audio/sound_stand_in.h"
 
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
     if (regs != nullptr && sound_fm_answers(vector)) sound_fm_call(regs);
