@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/headless_fixture.h"
-#include "platform/audio/sound_stand_in.h"
 
 namespace {
 

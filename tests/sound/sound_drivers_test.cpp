@@ -5,12 +5,12 @@
 
 #include <sstream>
 
-#include "support/machine_fixture.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "sound/music.h"
 #include "sound/sound_memory.h"
 #include "sound/voice.h"
+#include "support/machine_fixture.h"
 #include "support/sound_files.h"
 
 namespace {

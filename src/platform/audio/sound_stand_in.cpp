@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/dos.h"
 #include "platform/audio/stand_in_shared.h"
+#include "platform/dos.h"
 
 namespace {
 

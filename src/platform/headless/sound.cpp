@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/sound_stand_in.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
-#include "platform/audio/sound_stand_in.h"
 #include "platform/sound_drivers.h"
 
 namespace {

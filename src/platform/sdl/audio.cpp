@@ -3,8 +3,8 @@
 // the timer interrupt. SDL converts the stand-ins' 49716 Hz to the device.
 #include <SDL.h>
 
-#include "platform/sdl/machine.h"
 #include "platform/audio/sound_stand_in.h"
+#include "platform/sdl/machine.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/audio/sound_stand_in.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
-#include "platform/audio/sound_stand_in.h"
 #include "platform/sdl/machine.h"
 
 namespace {
