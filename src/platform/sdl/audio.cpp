@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/audio/sound_stand_in.h"
+#include "platform/dos.h"
 #include "platform/sdl/machine.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr Uint16 BUFFER_FRAMES = 1024;
 constexpr uint8_t FM_VECTOR = 0x80;
 constexpr int BYTES_PER_FRAME = 4;
+constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
 
 SDL_AudioDeviceID device = 0;
 
@@ -48,4 +50,16 @@ void sdl_audio_close() {
     if (device == 0) return;
     SDL_CloseAudioDevice(device);
     device = 0;
+}
+
+// Here rather than with the rest of the memory: a read may be a read of a
+// driver's status.
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    uint8_t status = 0;
+    const SoundStatus which = sound_status_read(segment, offset, &status);
+    if (which == SOUND_STATUS_NONE) return *dos_memory(segment, offset);
+    // The game waits for an effect's end by reading the status word in a
+    // tight loop: keep the window alive and give the core back meanwhile.
+    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
+    return status;
 }

@@ -12,17 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/audio/sound_stand_in.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
-#include "platform/sdl/machine.h"
 
 namespace {
 
 constexpr int MAX_FILES = 16;
-constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
 
 int files[MAX_FILES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 uint8_t memory[DOS_MEMORY_SIZE];
@@ -96,16 +93,6 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
 }
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
-
-uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    uint8_t status = 0;
-    const SoundStatus which = sound_status_read(segment, offset, &status);
-    if (which == SOUND_STATUS_NONE) return memory[linear(segment, offset)];
-    // The game waits for an effect's end by reading the status word in a
-    // tight loop: keep the window alive and give the core back meanwhile.
-    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
-    return status;
-}
 
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = &memory[n * 4];
