@@ -1,11 +1,14 @@
 // The sound card of the windowed game: an SDL audio device fed by the
 // shared driver stand-ins from SDL's audio thread, which plays the part of
 // the timer interrupt. SDL converts the stand-ins' 49716 Hz to the device.
+// Without a device nothing is resident on any FM vector and the voice
+// block answers every call with AX = 1, "initialisation failed".
 #include <SDL.h>
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/sdl/machine.h"
+#include "platform/sound_drivers.h"
 
 namespace {
 
@@ -62,4 +65,16 @@ uint8_t dos_peek(uint16_t segment, uint16_t offset) {
     // tight loop: keep the window alive and give the core back meanwhile.
     if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
     return status;
+}
+
+void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
+    if (regs != nullptr && sound_fm_answers(vector)) sound_fm_call(regs);
+}
+
+void voice_driver_call(uint16_t segment, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    if (sound_voice_block_ours(segment))
+        sound_voice_call(regs);
+    else
+        regs->ax = 1;
 }

@@ -1,18 +1,16 @@
-// Sound drivers of the windowed game: the shared stand-ins when the audio
-// device opened. Without it nothing is resident on any FM vector and the
-// voice block answers every call with AX = 1, "initialisation failed".
+// Sound drivers where the SDL files run without a sound card of ours (the
+// browser page): none is resident. The FM interrupt finds nothing and
+// changes no register; the voice block answers every call with AX = 1,
+// "initialisation failed", so effects stay off. No status is ever handed
+// over, so memory reads are plain reads. The windowed game has its drivers
+// in audio.cpp instead.
 #include "platform/sound_drivers.h"
+#include "platform/dos.h"
 
-#include "platform/audio/sound_stand_in.h"
+void fm_driver_interrupt(uint8_t, DriverRegs*) {}
 
-void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
-    if (regs != nullptr && sound_fm_answers(vector)) sound_fm_call(regs);
+void voice_driver_call(uint16_t, DriverRegs* regs) {
+    if (regs != nullptr) regs->ax = 1;
 }
 
-void voice_driver_call(uint16_t segment, DriverRegs* regs) {
-    if (regs == nullptr) return;
-    if (sound_voice_block_ours(segment))
-        sound_voice_call(regs);
-    else
-        regs->ax = 1;
-}
+uint8_t dos_peek(uint16_t segment, uint16_t offset) { return *dos_memory(segment, offset); }
