@@ -3,8 +3,10 @@
 // high-score table (a name typed) -> farewell, in headless Chromium and in
 // zeltox-headless on the same data set; every still screen of the canvas
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
-// the runner never draws, masked). Then the page is reloaded at another
-// size and pixel ratio and must find the high score saved before.
+// the runner never draws, masked). The server is stopped once the page has
+// loaded: the game must play offline. Then the page is reloaded, served
+// again from the same address, at another size and pixel ratio, and must
+// find the high score saved before.
 //
 // node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
 import { execFileSync } from 'node:child_process';
@@ -226,13 +228,14 @@ async function main() {
     fs.cpSync(data_dir, dir, { recursive: true });
     const first = first_session(), native1 = run_headless(dir, first, 'first');
     const native2 = run_headless(dir, SECOND_SESSION, 'second');
-    const server = await serve(web_dir);
+    let server = await serve(web_dir);
     // Wide: bars left and right, at one device pixel per CSS pixel.
     const browser = await Browser.launch({ width: 1280, height: 800 });
     const started = Date.now();
     try {
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await server.close();
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
         let n = await play(page, first, native1.shots, pointer);
@@ -247,6 +250,7 @@ async function main() {
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
                            { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
+        server = await serve(web_dir, server.port);
         await browser.reload();
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
         const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
