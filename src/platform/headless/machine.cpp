@@ -114,6 +114,7 @@ int64_t clock_calendar_seconds() {
 
 void program_exit(int status) {
     HeadlessMachine& m = machine();
+    headless_sound_finish();
     write_text_file(m.console_path, machine_text_screen());
     write_text_file(m.trace_path, m.trace);
     for (OpenFile& f : m.files) {
@@ -147,13 +148,20 @@ void headless_reset() {
     m.press_armed = false;
     m.press_reads = 0;
     m.wait_until = 0;
+    // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+    // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     m.shots_dir = ".";
+#pragma GCC diagnostic pop
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
+    m.voice_driver_on = true;
     m.trace.clear();
     m.console_path.clear();
     m.trace_path.clear();
     dos_reset();
+    headless_sound_reset();
 }
 
 void headless_set_console_file(const char* path) { machine().console_path = path ? path : ""; }
@@ -179,15 +187,6 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
 }
 
 void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
-
-void headless_set_fm_driver(bool on, uint8_t vector) {
-    machine().fm_driver_on = on;
-    machine().fm_vector = vector;
-}
-
-bool headless_fm_driver_on() { return machine().fm_driver_on; }
-
-uint8_t headless_fm_vector() { return machine().fm_vector; }
 
 uint64_t headless_now_ms() { return machine().now_ms; }
 
