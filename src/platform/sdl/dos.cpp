@@ -13,28 +13,17 @@
 #include <string>
 
 #include "platform/common/file_layers.h"
+#include "platform/common/paragraph_pool.h"
+#include "platform/common/plain_name.h"
 #include "platform/dos.h"
-#include "platform/sdl/dos_names.h"
-#include "platform/sdl/paragraph_pool.h"
 
 namespace {
 
 constexpr int MAX_FILES = 16;
-constexpr uint32_t POOL_FIRST_SEGMENT = 0x1000;
-constexpr uint32_t POOL_PARAGRAPHS = 40960;
 
 int files[MAX_FILES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 uint8_t memory[DOS_MEMORY_SIZE];
-ParagraphPool pool;
-bool pool_ready = false;
-
-ParagraphPool& the_pool() {
-    if (!pool_ready) {
-        pool.init(POOL_FIRST_SEGMENT, POOL_PARAGRAPHS);
-        pool_ready = true;
-    }
-    return pool;
-}
+ParagraphPool pool;  // the default place and size
 
 int fd_of(int handle) { return handle >= 0 && handle < MAX_FILES ? files[handle] : -1; }
 
@@ -122,9 +111,6 @@ void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset) {
     v[3] = segment >> 8;
 }
 
-bool dos_alloc(uint16_t paragraphs, uint16_t* segment) {
-    if (segment == nullptr) return false;
-    return the_pool().alloc(paragraphs, segment);
-}
+bool dos_alloc(uint16_t paragraphs, uint16_t* segment) { return pool_alloc(pool, paragraphs, segment); }
 
-void dos_free(uint16_t segment) { the_pool().release(segment); }
+void dos_free(uint16_t segment) { pool_release(pool, segment); }

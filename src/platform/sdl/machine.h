@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/common/console_screen.h"
 #include "platform/display.h"
 #include "platform/sdl/button_queue.h"
 #include "platform/sdl/settings.h"
@@ -22,10 +22,8 @@ struct SdlMachine {
     int shown_page;
     uint32_t dac_version;  // bumped by every DAC load, for the change check
 
-    // Text screen and cursor (1-based column and row).
-    uint8_t text[CONSOLE_ROWS][CONSOLE_COLUMNS];
-    int cursor_col;
-    int cursor_row;
+    // Text screen and cursor, kept by the shared console rules.
+    ConsoleScreen console;
     uint32_t text_version;
 
     // Mouse driver: position in driver units and the driver's own pointer.
@@ -106,9 +104,6 @@ void sdl_window_remember_now();
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);
 void sdl_key_push_extended(int scan);
-
-// Mode 19 default colours; register 255 is black.
-void sdl_default_dac(uint8_t dac[256][3]);
 
 // Frame period of the window's display.
 int64_t sdl_window_refresh_us();

@@ -9,12 +9,14 @@
 
 #include <unistd.h>
 
+#include "platform/common/default_dac.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/host_paths.h"
+#include "platform/common/text_dump.h"
+#include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/settings.h"
-#include "platform/sdl/text_dump.h"
 
 #ifndef ZELTOX_VERSION
 #define ZELTOX_VERSION "unknown"
@@ -69,8 +71,9 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
 }  // namespace
 
 [[noreturn]] void program_exit(int status) {
-    const std::string text =
-        sdl.mode == VGA_MODE_TEXT ? text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS) : std::string();
+    const std::string text = sdl.mode == VGA_MODE_TEXT
+                                 ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
+                                 : std::string();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -119,12 +122,10 @@ int main(int argc, char** argv) {
     }
     file_layers_set(user_dir, candidates[static_cast<size_t>(chosen)].dir);
 
-    std::memset(sdl.text, ' ', sizeof sdl.text);
-    sdl.cursor_col = 1;
-    sdl.cursor_row = 1;
-    sdl.mouse_cx = 320;
-    sdl.mouse_dy = 100;
-    sdl_default_dac(sdl.dac);
+    console_screen_clear(sdl.console);
+    sdl.mouse_cx = MOUSE_CENTRE_CX;
+    sdl.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&sdl.dac[0][0]);
 
     struct sigaction sa {};
     sa.sa_handler = on_signal;

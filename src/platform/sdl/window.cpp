@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
 #include "platform/common/file_layers.h"
 #include "platform/png/png.h"
 #include "platform/sdl/glyphs.h"
+=======
+#include "platform/common/glyphs.h"
+>>>>>>> main
 #include "platform/sdl/machine.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
@@ -137,9 +141,9 @@ void compose_text() {
     const int pcol = sdl.mouse_cx / 8, prow = sdl.mouse_dy / 8;
     for (int row = 0; row < CONSOLE_ROWS; ++row) {
         for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
-            const uint8_t* glyph = sdl_glyph(sdl.text[row][col]);
+            const uint8_t* glyph = console_glyph(sdl.console.text[row][col]);
             const bool inverted = sdl.pointer_visible && col == pcol && row == prow;
-            const bool cursor = cursor_on && col + 1 == sdl.cursor_col && row + 1 == sdl.cursor_row;
+            const bool cursor = cursor_on && col + 1 == sdl.console.col && row + 1 == sdl.console.row;
             for (int y = 0; y < GLYPH_SIZE * 2; ++y) {
                 const uint8_t bits = glyph[y / 2] | ((cursor && y >= 13 && y <= 14) ? 0xFF : 0);
                 uint32_t* out = pixels + (row * GLYPH_SIZE * 2 + y) * TEXT_W + col * GLYPH_SIZE;
