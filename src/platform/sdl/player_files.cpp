@@ -8,10 +8,10 @@
 
 #include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
+#include "platform/common/text_dump.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/shot_files.h"
-#include "platform/sdl/text_dump.h"
 
 Settings sdl_settings;
 std::string sdl_config_file;
@@ -51,8 +51,8 @@ std::string sdl_screenshot() {
     const std::string base = shot_base_name(local);
     std::string path;
     if (sdl.mode == VGA_MODE_TEXT) {
-        path =
-            shot_write_text(sdl_pictures_dir, base, text_screen_dump(&sdl.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS));
+        path = shot_write_text(sdl_pictures_dir, base,
+                               text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS));
     } else {
         uint8_t palette[768];
         for (int i = 0; i < 768; ++i) {

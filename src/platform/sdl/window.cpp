@@ -13,13 +13,9 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
 #include "platform/common/file_layers.h"
-#include "platform/png/png.h"
-#include "platform/sdl/glyphs.h"
-=======
 #include "platform/common/glyphs.h"
->>>>>>> main
+#include "platform/png/png.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
