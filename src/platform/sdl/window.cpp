@@ -14,27 +14,18 @@
 #include <vector>
 
 #include "platform/common/file_layers.h"
-#include "platform/common/glyphs.h"
 #include "platform/png/png.h"
 #include "platform/sdl/machine.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
 
 namespace {
 
-constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;   // 640
-constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2;  // 400: rows doubled
-constexpr uint32_t TEXT_FG = 0xFFAAAAAA;
-constexpr int64_t CURSOR_BLINK_US = 267000;
+constexpr int TEXT_W = COMPOSE_TEXT_W;
+constexpr int TEXT_H = COMPOSE_TEXT_H;
 // Rows of the picture that changed closer than this go up as one band.
 constexpr int BAND_GAP = 4;
-
-// The driver's pointer: 11 x 16, 'X' outline, 'o' fill, hot spot top left.
-constexpr const char* POINTER[16] = {
-    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
-    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
-    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
-};
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;  // only with the gpu setting
@@ -57,17 +48,6 @@ struct SurfaceState {
 } shown;
 std::vector<uint32_t> staging;  // for surfaces that are not 32-bit XRGB
 
-// What was presented last, for the change check.
-struct Presented {
-    uint8_t mode = 0xFF;
-    uint8_t page[VGA_PAGE_SIZE];
-    uint8_t dac[256][3];
-    bool pointer = false;
-    int pointer_x = -1, pointer_y = -1;
-    uint32_t text_version = 0;
-    bool cursor_on = false;
-} last;
-
 // The window as the player left it, for the config file.
 struct Remembered {
     bool fullscreen = false;
@@ -76,81 +56,6 @@ struct Remembered {
     int64_t at_us = 0;
 } remembered;
 constexpr int64_t REMEMBER_DELAY_US = 1000000;
-
-bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
-
-bool picture_changed() {
-    if (last.mode != sdl.mode) return true;
-    if (sdl.mode == VGA_MODE_TEXT)
-        return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
-               last.pointer != sdl.pointer_visible ||
-               (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
-    if (last.pointer != sdl.pointer_visible) return true;
-    if (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy)) return true;
-    if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
-    return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
-}
-
-void remember() {
-    last.mode = sdl.mode;
-    std::memcpy(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE);
-    std::memcpy(last.dac, sdl.dac, sizeof last.dac);
-    last.pointer = sdl.pointer_visible;
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    last.pointer_x = text ? sdl.mouse_cx / 8 : sdl.mouse_cx / 2;
-    last.pointer_y = text ? sdl.mouse_dy / 8 : sdl.mouse_dy;
-    last.text_version = sdl.text_version;
-    last.cursor_on = cursor_phase();
-}
-
-uint32_t dac_colour(int reg) {
-    // 6-bit to 8-bit with the top bits repeated, so 63 gives 255.
-    const auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 | widen(sdl.dac[reg][2]);
-}
-
-// The rows marked in dirty; the others still hold what was composed last.
-void compose_graphics(const uint8_t* dirty) {
-    uint32_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = dac_colour(i);
-    const uint8_t* page = sdl.pages[sdl.shown_page];
-    for (int y = 0; y < VGA_HEIGHT; ++y) {
-        if (!dirty[y]) continue;
-        for (int x = y * VGA_WIDTH; x < (y + 1) * VGA_WIDTH; ++x) pixels[x] = lut[page[x]];
-    }
-    if (!sdl.pointer_visible) return;
-    const int px = sdl.mouse_cx / 2, py = sdl.mouse_dy;
-    for (int r = 0; r < 16; ++r) {
-        const int y = py + r;
-        if (y >= VGA_HEIGHT) break;
-        for (int c = 0; c < 11; ++c) {
-            const int x = px + c;
-            const char p = POINTER[r][c];
-            if (x >= VGA_WIDTH || p == '.') continue;
-            pixels[y * VGA_WIDTH + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-    }
-}
-
-void compose_text() {
-    const bool cursor_on = cursor_phase();
-    const int pcol = sdl.mouse_cx / 8, prow = sdl.mouse_dy / 8;
-    for (int row = 0; row < CONSOLE_ROWS; ++row) {
-        for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
-            const uint8_t* glyph = console_glyph(sdl.console.text[row][col]);
-            const bool inverted = sdl.pointer_visible && col == pcol && row == prow;
-            const bool cursor = cursor_on && col + 1 == sdl.console.col && row + 1 == sdl.console.row;
-            for (int y = 0; y < GLYPH_SIZE * 2; ++y) {
-                const uint8_t bits = glyph[y / 2] | ((cursor && y >= 13 && y <= 14) ? 0xFF : 0);
-                uint32_t* out = pixels + (row * GLYPH_SIZE * 2 + y) * TEXT_W + col * GLYPH_SIZE;
-                for (int x = 0; x < GLYPH_SIZE; ++x) {
-                    const bool on = ((bits & (0x80 >> x)) != 0) != inverted;
-                    out[x] = on ? TEXT_FG : 0xFF000000u;
-                }
-            }
-        }
-    }
-}
 
 // ---- the gpu path: a streaming texture the renderer copies ----
 
@@ -413,38 +318,16 @@ void sdl_window_mouse_at(int wx, int wy) {
     }
 }
 
-bool sdl_window_changed() { return picture_changed(); }
+bool sdl_window_changed() { return sdl_picture_changed(); }
 
 bool sdl_window_present(bool force) {
     if (window == nullptr) return false;
-    if (!force && !picture_changed()) return false;
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    const int w = text ? TEXT_W : VGA_WIDTH;
-    const int h = text ? TEXT_H : VGA_HEIGHT;
-    // The picture rows that changed since the last present: page rows that
-    // differ and the rows the pointer left or entered. Anything else (a new
-    // mode or palette, text) redraws every row.
+    if (!force && !sdl_picture_changed()) return false;
+    // The rows that changed, found before the picture is taken.
     uint8_t dirty[TEXT_H];
-    const bool all = force || renderer != nullptr || text || !shown.valid || last.mode != sdl.mode ||
-                     std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0;
-    std::memset(dirty, all ? 1 : 0, sizeof dirty);
-    if (!all) {
-        const uint8_t* page = sdl.pages[sdl.shown_page];
-        for (int y = 0; y < VGA_HEIGHT; ++y)
-            dirty[y] = std::memcmp(page + y * VGA_WIDTH, last.page + y * VGA_WIDTH, VGA_WIDTH) != 0;
-        const bool moved =
-            last.pointer != sdl.pointer_visible ||
-            (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy));
-        for (int r = 0; moved && r < 16; ++r) {
-            if (last.pointer && last.pointer_y + r < VGA_HEIGHT) dirty[last.pointer_y + r] = 1;
-            if (sdl.pointer_visible && sdl.mouse_dy + r < VGA_HEIGHT) dirty[sdl.mouse_dy + r] = 1;
-        }
-    }
-    remember();
-    if (text)
-        compose_text();
-    else
-        compose_graphics(dirty);
+    sdl_picture_dirty_rows(dirty);
+    int w = 0, h = 0;
+    sdl_picture_take(PixelLayout::ARGB, pixels, &w, &h);
     return renderer != nullptr ? present_renderer(w, h) : present_surface(w, h, force, dirty);
 }
 
