@@ -13,6 +13,9 @@ struct MusicState {
     uint8_t music_running;
 };
 
+// The state a run starts with: no piece loaded yet counts as a failed load.
+constexpr MusicState MUSIC_AT_START_UP = {0, 0, 0, 0, 1, 0};
+
 // The music driver's state and the player's music switch.
 extern MusicState music;
 
