@@ -26,7 +26,9 @@ void fill(void*, Uint8* stream, int bytes) {
 
 }  // namespace
 
-bool sdl_audio_open() {
+bool sdl_audio_open(const Settings& settings) {
+    // Both switched off: no sound card at all, as on a PC without one.
+    if (!settings.music && !settings.effects) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = SOUND_RATE;
@@ -43,8 +45,10 @@ bool sdl_audio_open() {
     }
     // Set up before the audio thread starts rendering.
     sound_stand_in_reset();
-    sound_fm_install(FM_VECTOR);
-    sound_voice_enable(true);
+    if (settings.music) sound_fm_install(FM_VECTOR);
+    sound_voice_enable(settings.effects);
+    sound_set_music_volume(settings.music_volume);
+    sound_set_effects_volume(settings.effects_volume);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

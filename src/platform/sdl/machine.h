@@ -38,9 +38,11 @@ struct SdlMachine {
 
 extern SdlMachine sdl;
 
-// The audio device and the sound driver stand-ins behind it; false (and
-// no driver resident) when there is no audio device.
-bool sdl_audio_open();
+// The audio device and the sound driver stand-ins behind it, with the
+// settings' music and effects switches (off: that driver is missing, as on
+// a PC without it) and volumes; false (and no driver resident) when there
+// is no audio device.
+bool sdl_audio_open(const Settings& settings);
 void sdl_audio_close();
 
 // The settings in force (flags over the config file), the config file's

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltox: cannot open the window\n");
         return 1;
     }
-    sdl_audio_open();  // without a device the game plays silently, as without a card
+    sdl_audio_open(sdl_settings);  // without a device the game plays silently, as without a card
     game_main();
     program_exit(0);
 }
