@@ -33,7 +33,8 @@ play: build
 # The browser test plays the page of `make web` against zeltox-headless.
 test: deps web
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON \
-	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data)
+	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) \
+	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -54,7 +55,8 @@ deb: build
 
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,
-# .wasm, .data).
+# .wasm, .data), and the headless runner for Node into
+# build/web-cmake/runner.
 web: deps-web
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
