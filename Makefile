@@ -2,13 +2,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTBUILD := build/test
+TSANBUILD := build/tsan
 PREFIX ?= /usr/local
 WEBBUILD := build/web-cmake
 WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test deps deps-play deps-web build install deb clean web serve-web
+.PHONY: play test tsan deps deps-play deps-web build install deb clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -36,6 +37,13 @@ test: deps web
 	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The sound driver stand-ins under ThreadSanitizer: the audio thread
+# rendering while the game thread calls the drivers and reads their status.
+tsan: deps
+	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_TSAN=ON -DZELTOX_SDL=OFF
+	cmake --build $(TSANBUILD) -j $(JOBS) --target zeltox_audio_tests
+	cd $(TSANBUILD) && ./tests/zeltox_audio_tests
 
 # make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build
