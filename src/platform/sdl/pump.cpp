@@ -8,6 +8,7 @@
 
 #include "platform/common/key_text.h"
 #include "platform/program.h"
+#include "platform/sdl/inject.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/poll_pacer.h"
@@ -168,3 +169,34 @@ void sdl_input_poll() {
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
+
+void sdl_inject_motion(int wx, int wy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = wx;
+    e.motion.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void sdl_inject_button(int wx, int wy, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = wx;
+    e.button.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void sdl_inject_key(int host_scancode) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(host_scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    sdl_pump();
+}
