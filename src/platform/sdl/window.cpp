@@ -5,6 +5,7 @@
 // is loaded. With the gpu renderer setting the picture goes through a
 // streaming texture instead. Presents only when the picture changed.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -240,6 +241,13 @@ bool sdl_window_open() {
     // The window surface stays a plain shared-memory image: no renderer
     // (and no GL stack) behind it.
     if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a session bus to talk to, libdbus would start one through
+    // dbus-launch, which costs a tenth of a second at start for nothing.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const std::string bus = runtime != nullptr ? std::string(runtime) + "/bus" : std::string();
+        if (bus.empty() || access(bus.c_str(), F_OK) != 0) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zeltox: no display to open the window on (%s); is DISPLAY or WAYLAND_DISPLAY set?\n",
                      SDL_GetError());
