@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,25 @@ TEST_F(SdlWindow, ChangedRowsPresentAsAWholePresentWould) {
     EXPECT_TRUE(partial == sdl_window_pixels()) << "the window differs from a whole present";
     EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
     mouse_driver_hide();
+}
+
+TEST_F(SdlWindow, FullscreenAndSizeAreWrittenBackKeepingTheFile) {
+    fs::create_directories(root + "/config");
+    { std::ofstream(sdl_config_file) << "# my settings\nscale = 3\nfullscreen = no\n"; }
+    sdl_window_toggle_fullscreen();
+    sdl_window_remember_now();
+    std::ifstream in(sdl_config_file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "# my settings\nscale = 3\nfullscreen = yes\n");
+    sdl_window_toggle_fullscreen();
+    sdl_window_remember_now();
+    std::ifstream again(sdl_config_file);
+    std::stringstream ss2;
+    ss2 << again.rdbuf();
+    // Back in a window; the dummy driver keeps the desktop's size, which is
+    // then remembered too.
+    EXPECT_EQ(ss2.str().rfind("# my settings\nscale = 3\nfullscreen = no\n", 0), 0u) << ss2.str();
 }
 
 }  // namespace
