@@ -4,7 +4,9 @@ RELEASE := build/release
 TESTBUILD := build/test
 PLAYDIR := build/play
 
-.PHONY: play test deps build clean
+.PHONY: play test deps build clean fuzz
+
+FUZZ_SECONDS ?= 60
 
 deps:
 	@scripts/install-deps.sh
@@ -22,6 +24,10 @@ test: deps
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Coverage-guided fuzzing (clang + libFuzzer): every target FUZZ_SECONDS.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
 
 clean:
 	rm -rf build

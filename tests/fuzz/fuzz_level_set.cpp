@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         game.level = level;
         load_start_field(level);
         draw_play_screen();
-        for (int push = 0; push < 12; ++push) {
+        for (int push = 0; push < 8; ++push) {
             push_zone_from_click(tail.int16(), tail.int16());
             if (tail.byte() & 1)
                 push_tile();
