@@ -4,9 +4,10 @@ RELEASE := build/release
 TESTBUILD := build/test
 PLAYDIR := build/play
 
-.PHONY: play test deps build clean fuzz
+.PHONY: play test deps build clean fuzz soak
 
 FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 1000000
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +29,10 @@ test: deps
 # Coverage-guided fuzzing (clang + libFuzzer): every target FUZZ_SECONDS.
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+
+# The long random-input soak under the sanitizers (make test runs 10^4).
+soak: deps
+	JOBS=$(JOBS) bench/soak $(SOAK_EVENTS)
 
 clean:
 	rm -rf build
