@@ -4,7 +4,7 @@ RELEASE := build/release
 TESTBUILD := build/test
 PLAYDIR := build/play
 
-.PHONY: play test deps build clean fuzz soak
+.PHONY: play test deps build clean fuzz soak bench
 
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
@@ -33,6 +33,10 @@ fuzz: deps
 # The long random-input soak under the sanitizers (make test runs 10^4).
 soak: deps
 	JOBS=$(JOBS) bench/soak $(SOAK_EVENTS)
+
+# The speed and memory figures as a table (release build; needs no test).
+bench: deps
+	JOBS=$(JOBS) bench/run.sh
 
 clean:
 	rm -rf build

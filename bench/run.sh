@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# make bench: every benchmark, printed as one table with the machine it ran
+# on. Builds the release tree (build/release), forges a data set, runs the
+# headless figures (bench/bench.cpp) and the window's (bench/window.sh,
+# under its own Xvfb; xvfb, xdotool and imagemagick are installed when
+# missing). Nothing here is a test: the figures are printed, not judged.
+#
+#   bench/run.sh                 (make bench; BENCH_SECONDS per CPU figure, default 10)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build/release
+jobs=${JOBS:-3}
+seconds=${BENCH_SECONDS:-10}
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench >/dev/null
+
+missing=()
+for p in xvfb xdotool imagemagick; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+"$build/zeltox-forge" "$data" >/dev/null
+
+rows=$(mktemp)
+{
+  "$build/bench/zeltox-bench" game --headless "$build/zeltox-headless" --data "$data" --runs 5
+  "$build/bench/zeltox-bench" startup --headless "$build/zeltox-headless" --data "$data" --runs 9
+  "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
+  echo "sequencer + OPL2 real-time factor | - | no music sequencer is built yet"
+  echo "VOC mixer real-time factor | - | no voice mixer is built yet"
+  echo "solver pushes searched per second | - | no solver is built yet"
+} >"$rows"
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
+echo "Zeltox benchmarks, $(date -u +%Y-%m-%dT%H:%MZ), on $(nproc) x $cpu, $(uname -sr)"
+awk -F' [|] ' '
+  { f[NR] = $1; v[NR] = $2; d[NR] = $3; if (length($1) > w1) w1 = length($1); if (length($2) > w2) w2 = length($2) }
+  END { for (i = 1; i <= NR; ++i) printf "  %-*s  %*s  %s\n", w1, f[i], w2, v[i], d[i] }' "$rows"
+rm -f "$rows"
