@@ -2,9 +2,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTBUILD := build/test
-PLAYDIR := build/play
+PREFIX ?= /usr/local
+WEBBUILD := build/web-cmake
+WEBOUT := build/web
+# Debian's emscripten finds its Node modules here.
+EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test deps build clean fuzz soak bench
+.PHONY: play test deps deps-play deps-web build install deb clean web serve-web fuzz soak bench
 
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
@@ -12,17 +16,26 @@ SOAK_EVENTS ?= 1000000
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-play:
+	@scripts/install-deps.sh play
+
+deps-web:
+	@scripts/install-deps.sh web
+
+# The game, the forge and the data set only: no tests, no test packages.
+build: deps-play
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
 
+# The player's files live in the user directory (zeltox --print-paths),
+# never in build/, so `make clean` cannot take them.
 play: build
-	mkdir -p $(PLAYDIR)
-	$(RELEASE)/zeltox-forge $(PLAYDIR)
-	cd $(PLAYDIR) && ../release/zeltox
+	$(RELEASE)/zeltox
 
-test: deps
-	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON
+# The browser test plays the page of `make web` against zeltox-headless.
+test: deps web
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON \
+	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data)
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -37,6 +50,28 @@ soak: deps
 # The speed and memory figures as a table (release build; needs no test).
 bench: deps
 	JOBS=$(JOBS) bench/run.sh
+
+# make install PREFIX=/usr DESTDIR=/tmp/stage
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
+
+deb: build
+	cd $(RELEASE) && cpack -G DEB
+	cp $(RELEASE)/zeltox_*.deb build/
+
+# The page: the native forge makes the data set (build/release/data), emcc
+# builds the game for the browser into build/web (index.html, zeltox.js,
+# .wasm, .data).
+web: deps-web
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
+	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
+	$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DZELTOX_WERROR=ON -DZELTOX_TESTS=OFF \
+	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT))
+	$(EMENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+serve-web:
+	@echo "Zeltox at http://127.0.0.1:8000/"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBOUT)
 
 clean:
 	rm -rf build

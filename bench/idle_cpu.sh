@@ -69,7 +69,7 @@ click_screen() {
   xdotool mousemove --window "$win" $(($1 * 3 + 1)) $(($2 * 18 / 5 + 1)) click 1
 }
 
-(cd "$work" && exec "$zeltox" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+(cd "$work" && exec "$zeltox" --data "$work" --user-dir "$work/user" >"$work/stdout.txt" 2>"$work/stderr.txt") &
 game_pid=$!
 for _ in $(seq 100); do xdotool search --name '^Zeltox$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 3

@@ -26,8 +26,8 @@ endfunction()
 #   tools/headless   the runner's link line (the game and the headless backend)
 #   tests/platform   the contract and every backend (the SDL tests use only its SDL-free headers)
 #   tests/X          what src/X may include, the headless backend that runs it, tests/support
-#   tools/*, tests/*, bench/ otherwise: the whole game, the contract, the headless backend and
-#                    the forge, never the SDL backend
+#   tools/*, tests/*, bench/ otherwise: the whole game, the contract, the headless backend, the
+#                    forge and the level tools' library, never the SDL backend
 set(GAME_ALL "app;editor;puzzle;ui;input;sound;gfx;base;platform")
 function(allowed_for rel out)
   set(a "")
@@ -48,7 +48,7 @@ function(allowed_for rel out)
     set(d "${CMAKE_MATCH_1}")
     set(a "${REACH_zeltox_${d}};headless;png;common;test:${d};test:support")
   else()
-    set(a "${GAME_ALL};headless;png;common;forge")
+    set(a "${GAME_ALL};headless;png;common;forge;levels")
     if(rel MATCHES "^tests/([^/]+)/")
       list(APPEND a "test:${CMAKE_MATCH_1}" "test:support" "test:e2e")
     endif()
@@ -90,6 +90,8 @@ foreach(rel IN LISTS files)
         continue()
       elseif(EXISTS ${ROOT}/tools/forge/${inc})
         set(what "forge")
+      elseif(EXISTS ${ROOT}/tools/levels/${inc})
+        set(what "levels")
       endif()
     elseif(rel MATCHES "^tests/" AND EXISTS ${ROOT}/tests/${inc} AND inc MATCHES "^([^/]+)/")
       set(what "test:${CMAKE_MATCH_1}")

@@ -47,6 +47,11 @@ foreach(t IN LISTS ZELTOX_CHECKED_TARGETS)
     string(APPEND _rules "set(\"REACH_${t}\" \"${reach}\")\n")
   endif()
 endforeach()
+# The web backend is built only under emcc (make web); its link line there
+# is the SDL backend's host-free files, the common parts and the contract.
+if(NOT TARGET zeltox_web)
+  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;sdl;common;platform\")\n")
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/include_rules_generated.cmake "${_rules}")
 
 add_test(NAME include_direction

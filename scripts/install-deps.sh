@@ -1,13 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need,
-# asking apt only for what is missing.
+# Installs the Debian packages a build needs, asking apt only for what is
+# missing.
+#   scripts/install-deps.sh play   the game and the forge
+#   scripts/install-deps.sh web    those and emcc, for the page (make web)
+#   scripts/install-deps.sh        everything the tests need as well
+# Without apt it says which packages to install and goes on when the tools
+# and libraries are present.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libsdl2-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  imagemagick sox adplay
+group=${1:-test}
+
+play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox adplay
+  xvfb xdotool desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
+# The page's compiler, and the browser its test runs in.
+web_packages=(emscripten)
+browser_packages=(chromium)
+packages=("${play_packages[@]}")
+[ "$group" = play ] || packages+=("${web_packages[@]}")
+[ "$group" = play ] || [ "$group" = web ] || packages+=("${test_packages[@]}" "${browser_packages[@]}")
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  # Another distribution: check what the build itself needs.
+  missing=()
+  for tool in cmake g++ make pkg-config; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  for lib in sdl2 zlib; do
+    pkg-config --exists "$lib" 2>/dev/null || missing+=("$lib (development files)")
+  done
+  if [ ${#missing[@]} -ne 0 ]; then
+    echo "install-deps: no apt here, and these are missing: ${missing[*]}" >&2
+    echo "  Fedora: sudo dnf install cmake gcc-c++ make pkgconf-pkg-config SDL2-devel zlib-devel" >&2
+    echo "          (tests: gtest-devel gmock-devel google-benchmark-devel ImageMagick sox adplay" >&2
+    echo "           xorg-x11-server-Xvfb xdotool desktop-file-utils appstream man-db)" >&2
+    echo "  Arch:   sudo pacman -S cmake gcc make pkgconf sdl2 zlib" >&2
+    echo "          (tests: gtest benchmark imagemagick sox adplay xorg-server-xvfb xdotool" >&2
+    echo "           desktop-file-utils appstream man-db)" >&2
+    exit 1
+  fi
+  echo "install-deps: no apt here; the build's tools and libraries are present, going on" >&2
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -81,7 +81,7 @@ std::string enter_name(int16_t y) {
             continue;
         }
         const char c = name_character(code);
-        if (c == 0 || name.size() >= static_cast<size_t>(NAME_MAX)) continue;
+        if (c == 0 || name.size() >= static_cast<size_t>(NAME_LENGTH_MAX)) continue;
         name.push_back(c);
         step = Step::Redraw;
     }

@@ -11,8 +11,10 @@ constexpr uint8_t VGA_MODE_GRAPHICS = 19;  // 320x200, 256 colours
 constexpr uint8_t VGA_MODE_TEXT = 3;       // 80x25 text
 
 // Switches the display mode (19 or 3; other values are ignored). Mode 19
-// clears both pages and resets the DAC to the mode's default colours;
-// mode 3 clears the text screen. Called by the game's display code.
+// clears both pages and loads the DAC with default colours in the VGA
+// BIOS's layout: the 16 text colours, 16 greys, nine rings of 24 hues,
+// black for 248..255 (the same on both backends). Mode 3 clears the text screen. Either puts page
+// 0 on display and under drawing. Called by the game's display code.
 void vga_set_mode(uint8_t mode);
 
 // The mode set last (0 before any).

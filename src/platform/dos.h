@@ -8,8 +8,9 @@
 const char* dos_getenv(const char* name);
 
 // Opens a file of the working directory for reading in byte mode. Returns a
-// handle >= 0, or -1 when it cannot be opened (the name must be a plain
-// file name: no directory parts). Traced as "open" or "missing".
+// handle >= 0, or -1 when it cannot be opened. The name must be a plain
+// file name: not empty, no '/' or '\\', no "..", not "." (both backends
+// apply the same check). Traced as "open" or "missing".
 int dos_open_read(const char* name);
 
 // Length in bytes of an open file.
@@ -44,8 +45,10 @@ uint32_t dos_get_vector(uint8_t n);
 // Sets interrupt vector n; used by resident driver stand-ins.
 void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset);
 
-// Allocates paragraphs 16-byte paragraphs; on success stores the block's
-// segment and returns true. Fails when the pool has not enough free.
+// Allocates paragraphs 16-byte paragraphs, first fit, from a pool that
+// starts at segment 0x1000; on success stores the block's segment and
+// returns true. Fails when no gap is large enough. A request of 0
+// paragraphs succeeds, as on DOS, with a segment of its own.
 bool dos_alloc(uint16_t paragraphs, uint16_t* segment);
 
 // Gives a block from dos_alloc back; unknown segments are ignored.

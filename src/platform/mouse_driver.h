@@ -5,7 +5,13 @@
 #pragma once
 #include <cstdint>
 
-// Function 0: reset the driver; the pointer is hidden afterwards.
+// Where function 0 puts the pointer: the centre of the screen, in driver units.
+constexpr uint16_t MOUSE_CENTRE_CX = 320;
+constexpr uint16_t MOUSE_CENTRE_DY = 100;
+
+// Function 0: reset the driver; the pointer is hidden afterwards and stands
+// at the centre (MOUSE_CENTRE_CX, MOUSE_CENTRE_DY) until the mouse moves.
+// Called once by the game's start-up.
 void mouse_driver_reset();
 
 // Function 1: show the pointer.

@@ -27,42 +27,41 @@ void push_zone_from_click(int16_t x, int16_t y) {
     }
 }
 
-// Shifts the line that push_side names and puts the held tile in at its
-// entry end. Returns the tile that left the far end, or -1 when there was
-// no push (unknown side, or a line number outside 1..6).
-static int shift_line() {
-    uint8_t t = static_cast<uint8_t>(game.current_tile);  // low byte
-    int r = game.push_row;
-    int c = game.push_col;
-    uint8_t* b = game.board;
+int push_into(TileId* board, PushSide side, int line, TileId tile) {
+    if (line < 1 || line > 6) return -1;
+    uint8_t* b = board;
     uint8_t out;
-    switch (game.push_side) {
+    switch (side) {
     case PUSH_RIGHT:
-        if (r < 1 || r > 6) return -1;
-        out = b[cell_index(1, r)];
-        for (int k = 1; k <= 5; ++k) b[cell_index(k, r)] = b[cell_index(k + 1, r)];
-        b[cell_index(6, r)] = t;
+        out = b[cell_index(1, line)];
+        for (int k = 1; k <= 5; ++k) b[cell_index(k, line)] = b[cell_index(k + 1, line)];
+        b[cell_index(6, line)] = tile;
         return out;
     case PUSH_BOTTOM:
-        if (c < 1 || c > 6) return -1;
-        out = b[cell_index(c, 1)];
-        for (int k = 1; k <= 5; ++k) b[cell_index(c, k)] = b[cell_index(c, k + 1)];
-        b[cell_index(c, 6)] = t;
+        out = b[cell_index(line, 1)];
+        for (int k = 1; k <= 5; ++k) b[cell_index(line, k)] = b[cell_index(line, k + 1)];
+        b[cell_index(line, 6)] = tile;
         return out;
     case PUSH_LEFT:
-        if (r < 1 || r > 6) return -1;
-        out = b[cell_index(6, r)];
-        for (int k = 6; k >= 2; --k) b[cell_index(k, r)] = b[cell_index(k - 1, r)];
-        b[cell_index(1, r)] = t;
+        out = b[cell_index(6, line)];
+        for (int k = 6; k >= 2; --k) b[cell_index(k, line)] = b[cell_index(k - 1, line)];
+        b[cell_index(1, line)] = tile;
         return out;
     case PUSH_TOP:
-        if (c < 1 || c > 6) return -1;
-        out = b[cell_index(c, 6)];
-        for (int k = 6; k >= 2; --k) b[cell_index(c, k)] = b[cell_index(c, k - 1)];
-        b[cell_index(c, 1)] = t;
+        out = b[cell_index(line, 6)];
+        for (int k = 6; k >= 2; --k) b[cell_index(line, k)] = b[cell_index(line, k - 1)];
+        b[cell_index(line, 1)] = tile;
         return out;
     default: return -1;
     }
+}
+
+// The push that push_side, push_col and push_row describe, on the board in
+// play with the low byte of the held tile.
+static int shift_line() {
+    const bool row = game.push_side == PUSH_RIGHT || game.push_side == PUSH_LEFT;
+    return push_into(game.board, game.push_side, row ? game.push_row : game.push_col,
+                     static_cast<uint8_t>(game.current_tile));
 }
 
 void push_tile() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "puzzle/game_state.h"
+
 using PushSide = uint8_t;
 constexpr PushSide PUSH_NONE = 0;
 constexpr PushSide PUSH_RIGHT = 1;
@@ -13,3 +15,9 @@ constexpr PushSide PUSH_TOP = 4;
 void push_zone_from_click(int16_t x, int16_t y);
 void push_tile();
 void push_tile_discard();
+
+// Pushes tile into a line of board from side: the row for PUSH_RIGHT and
+// PUSH_LEFT, the column for PUSH_BOTTOM and PUSH_TOP, 1..6. Returns the
+// tile that left the far end, or -1 (board unchanged) when side or line
+// names no push. push_tile and the level tools' solver share it.
+int push_into(TileId* board, PushSide side, int line, TileId tile);

@@ -44,6 +44,36 @@ int run_headless(const std::vector<std::string>& args, const std::string& err_pa
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const std::string& cwd) {
+    const std::string tmp = make_scratch_dir("zeltox-run");
+    ProgramRun run;
+    if (tmp.empty()) return run;
+    const std::string out_path = tmp + "/out", err_path = tmp + "/err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open("/dev/null", O_RDONLY), 0);
+        ::dup2(::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = slurp(out_path);
+    run.err = slurp(err_path);
+    std::error_code ec;
+    std::filesystem::remove_all(tmp, ec);
+    return run;
+}
+
 Sandbox::Sandbox() {
     dir_ = make_scratch_dir("zeltox-e2e");
     if (dir_.empty()) throw std::runtime_error("no scratch directory");

@@ -64,6 +64,19 @@ private:
 // or -1 when it did not exit.
 int run_headless(const std::vector<std::string>& args, const std::string& err_path);
 
+// One run of any program: exit status (-1 when it did not exit), its
+// standard output and error.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args in directory cwd, seeing only the environment
+// env ("NAME=VALUE" each); standard input is /dev/null.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const std::string& cwd);
+
 // A whole file ("" when it is missing).
 std::string slurp(const std::string& path);
 

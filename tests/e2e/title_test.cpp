@@ -319,10 +319,8 @@ TEST_F(TitleRun, ButtonStripBounds) {
         switch (c.outcome) {
         case NOTHING: EXPECT_EQ(next, "") << c.name; break;
         case EDITOR:
-            // The editor opens with its warning box; until it exists the
-            // button leads straight back to the title set-up.
-            EXPECT_TRUE(next == "open ZARORI9.PIC" || next.find("REZIRA4.PCC") != std::string::npos)
-                << c.name << ": " << next;
+            // The editor opens with its warning box.
+            EXPECT_NE(next.find("REZIRA4.PCC"), std::string::npos) << c.name << ": " << next;
             break;
         case PLAY: EXPECT_NE(next.find("ZARORI3.PIC"), std::string::npos) << c.name << ": " << next; break;
         case QUIT: EXPECT_EQ(next, "missing QUENDA.DAT") << c.name; break;

@@ -1,7 +1,7 @@
-// The console: the text grid with its cursor, and the 8x8 characters
-// drawn in the graphics mode.
+// The headless console: the text grid behind console_char_at and the
+// shots, and the 8x8 characters drawn into the draw page. The rules both
+// backends share are tested in common_test.cpp.
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,21 +46,6 @@ TEST_F(HeadlessConsole, TextModeWritesAtTheCursor) {
     EXPECT_EQ(row_text(1), "");
 }
 
-TEST_F(HeadlessConsole, CursorIsClampedAndLinesWrapAndScroll) {
-    vga_set_mode(VGA_MODE_TEXT);
-    console_set_cursor(-4, 0);
-    console_write("A");
-    EXPECT_EQ(console_char_at(1, 1), 'A');
-    console_set_cursor(200, 90);
-    console_write("BC");  // B at the last cell, C wraps and scrolls
-    EXPECT_EQ(console_char_at(80, 24), 'B');
-    EXPECT_EQ(console_char_at(1, 25), 'C');
-    EXPECT_EQ(console_char_at(1, 1), ' ');  // row 1 scrolled away
-    console_write("\nD");
-    EXPECT_EQ(console_char_at(1, 24), 'C');
-    EXPECT_EQ(console_char_at(1, 25), 'D');
-}
-
 TEST_F(HeadlessConsole, TextScreenHasTwentyFiveTrimmedLines) {
     vga_set_mode(VGA_MODE_TEXT);
     console_set_cursor(1, 1);
@@ -99,33 +84,6 @@ TEST_F(HeadlessConsole, GraphicsModeDrawsCellsIntoTheDrawPageOnly) {
     EXPECT_EQ(cell(1, 33, 8).size(), 64u);
     EXPECT_NE(cell(1, 33, 8), cell(1, 34, 8));  // '6' and '1' differ
     EXPECT_EQ(row_text(1), "keep");             // the text grid is untouched
-}
-
-TEST_F(HeadlessConsole, EveryPrintableCharacterHasItsOwnShape) {
-    // Digits are needed for the countdown; the rest must at least be
-    // visible and distinguishable.
-    vga_set_mode(VGA_MODE_GRAPHICS);
-    std::set<std::vector<uint8_t>> shapes;
-    for (int c = 33; c < 127; ++c) {
-        console_set_cursor(1, 1);
-        const char text[2] = {static_cast<char>(c), 0};
-        console_write(text);
-        const std::vector<uint8_t> shape = cell(0, 1, 1);
-        EXPECT_NE(shape, std::vector<uint8_t>(64, 0)) << static_cast<char>(c);
-        EXPECT_TRUE(shapes.insert(shape).second) << "duplicate shape for " << static_cast<char>(c);
-    }
-}
-
-TEST_F(HeadlessConsole, GraphicsLinesWrapAtFortyColumns) {
-    vga_set_mode(VGA_MODE_GRAPHICS);
-    console_set_cursor(40, 1);
-    console_write("AB");
-    const std::vector<uint8_t> wrapped = cell(0, 1, 2);
-    EXPECT_NE(cell(0, 40, 1), std::vector<uint8_t>(64, 0));
-    vga_set_mode(VGA_MODE_GRAPHICS);
-    console_set_cursor(1, 2);
-    console_write("B");
-    EXPECT_EQ(wrapped, cell(0, 1, 2));
 }
 
 }  // namespace

@@ -114,30 +114,6 @@ TEST_F(HeadlessDos, MemoryIsAddressedBySegmentAndOffsetAndWraps) {
     EXPECT_EQ(dos_get_vector(0x80), 0u);
 }
 
-TEST_F(HeadlessDos, PoolServesFirstFitUntilExhausted) {
-    headless_set_free_memory(1000);
-    uint16_t a = 0, b = 0, c = 0, d = 0;
-    ASSERT_TRUE(dos_alloc(100, &a));
-    ASSERT_TRUE(dos_alloc(200, &b));
-    EXPECT_EQ(a, HEADLESS_POOL_SEGMENT);
-    EXPECT_EQ(b, HEADLESS_POOL_SEGMENT + 100);
-    EXPECT_FALSE(dos_alloc(701, &c));  // 700 left
-    ASSERT_TRUE(dos_alloc(700, &c));
-    EXPECT_EQ(c, HEADLESS_POOL_SEGMENT + 300);
-    EXPECT_FALSE(dos_alloc(1, &d));
-    dos_free(a);
-    EXPECT_FALSE(dos_alloc(101, &d));
-    ASSERT_TRUE(dos_alloc(60, &d));  // into the first hole
-    EXPECT_EQ(d, a);
-    dos_free(0x9999);  // unknown: ignored
-    dos_free(b);
-    uint16_t e = 0;
-    ASSERT_TRUE(dos_alloc(240, &e));  // the merged hole of 40 + 200
-    EXPECT_EQ(e, HEADLESS_POOL_SEGMENT + 60);
-    // Blocks never overlap what they were given.
-    EXPECT_LE(e + 240, c);
-}
-
 TEST_F(HeadlessDos, PoolSizeIsConfigurableAndStaysInsideTheMemory) {
     uint16_t seg = 0;
     EXPECT_FALSE(dos_alloc(static_cast<uint16_t>(HEADLESS_DEFAULT_FREE_PARAGRAPHS + 1), &seg));

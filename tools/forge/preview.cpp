@@ -40,6 +40,25 @@ Canvas contact_sheet() {
     return out;
 }
 
+// The text font: the printable glyphs in rows of 16, once at 1x and once
+// at 3x, dark on cream, with the words a player reads most.
+Canvas font_sheet() {
+    constexpr int SCALE = 3;
+    Canvas small = make_canvas(16 * 6 + 8, 6 * 10 + 4 + 3 * 10, UI_CREAM_1);
+    for (int c = 32; c < 127; ++c)
+        draw_small_text(small, 4 + (c - 32) % 16 * 6, 4 + (c - 32) / 16 * 10, std::string(1, static_cast<char>(c)), 0);
+    const char* const words[] = {"Klick zum Beenden", "Il1|! O0 S5 B8 Z2", "Pass-Code LEVEL Nr. 10"};
+    for (int i = 0; i < 3; ++i) draw_small_text(small, 4, 64 + 10 * i, words[i], 0);
+    Canvas out = make_canvas(small.width * (SCALE + 1) + 8, small.height * SCALE, UI_CREAM_1);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            plot(out, x, y, pixel_at(small, x, y));
+            for (int k = 0; k < SCALE * SCALE; ++k)
+                plot(out, small.width + 8 + x * SCALE + k % SCALE, y * SCALE + k / SCALE, pixel_at(small, x, y));
+        }
+    return out;
+}
+
 }  // namespace
 
 bool write_preview(const std::string& dir, const std::string& name, const Canvas& c, std::string* error) {
@@ -61,5 +80,6 @@ bool forge_previews(const std::string& dir, std::string* error) {
     for (int n = 2; n <= 4; ++n)
         if (!write_preview(dir, "REZIRA" + std::to_string(n) + ".png", forge_box_picture(n), error)) return false;
     if (!write_preview(dir, "tiles.png", contact_sheet(), error)) return false;
+    if (!write_preview(dir, "font.png", font_sheet(), error)) return false;
     return write_mockups(dir, error);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/host_paths.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
@@ -17,7 +18,8 @@ namespace {
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
     std::fprintf(stderr,
-                 "usage: zeltox-headless [--dir DIR] [--script FILE] [--shots DIR] [--console FILE]\n"
+                 "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
+                 "         [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
                  "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
     std::exit(1);
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
+    // The files directory: --dir is both layers; without any, ".".
+    std::string data_dir;
+    std::string user_dir;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         std::string value;
@@ -83,7 +88,13 @@ int main(int argc, char** argv) {
         }
         if (opt == "--dir") {
             if (!is_directory(value)) fail("--dir: no directory '" + value + "'");
-            headless_set_dir(value.c_str());
+            data_dir = user_dir = value;
+        } else if (opt == "--data") {
+            if (!is_directory(value)) fail("--data: no directory '" + value + "'");
+            data_dir = value;
+        } else if (opt == "--user-dir") {
+            if (value.empty()) fail("--user-dir: needs a directory");
+            user_dir = value;
         } else if (opt == "--script") {
             if (value.empty()) fail("--script: needs a file name");
             script_path = value;
@@ -136,6 +147,13 @@ int main(int argc, char** argv) {
         }
     }
     headless_set_fm_driver(fm_on, fm_vector);
+    // A data set named alone is an installed game's: the player's files go
+    // to the host's user directory, as the windowed game keeps them.
+    if (user_dir.empty() && !data_dir.empty()) {
+        user_dir = host_user_dir(host_env_from_process());
+        if (user_dir.empty()) fail("--data: no user directory ($HOME is not set); give --user-dir DIR");
+    }
+    headless_set_layers(user_dir.empty() ? "." : user_dir.c_str(), data_dir.empty() ? "." : data_dir.c_str());
     if (script_given) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");

@@ -1,23 +1,13 @@
 // Display adapter of the headless machine: two pages, the DAC, and shots.
 #include <cstring>
 
+#include "platform/common/default_dac.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
 #include "platform/png/png.h"
 
 namespace {
-
-// The sixteen classic PC text colours as 6-bit DAC values.
-const uint8_t TEXT_COLOURS[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
-};
-
-void default_dac(uint8_t* dac) {
-    std::memset(dac, 0, 256 * 3);
-    std::memcpy(dac, TEXT_COLOURS, sizeof TEXT_COLOURS);
-}
 
 int page_index(int page) { return page == 1 ? 1 : 0; }
 
@@ -26,7 +16,7 @@ int page_index(int page) { return page == 1 ? 1 : 0; }
 void display_reset() {
     HeadlessMachine& m = machine();
     std::memset(m.pages, 0, sizeof m.pages);
-    default_dac(m.dac);
+    vga_default_dac(m.dac);
     m.mode = 0;
     m.draw_page = 0;
     m.shown_page = 0;
@@ -36,16 +26,15 @@ void vga_set_mode(uint8_t mode) {
     HeadlessMachine& m = machine();
     if (mode != VGA_MODE_GRAPHICS && mode != VGA_MODE_TEXT) return;
     m.mode = mode;
+    m.draw_page = 0;
+    m.shown_page = 0;
     if (mode == VGA_MODE_GRAPHICS) {
         std::memset(m.pages, 0, sizeof m.pages);
-        default_dac(m.dac);
-        m.draw_page = 0;
-        m.shown_page = 0;
+        vga_default_dac(m.dac);
+        console_screen_home(m.console);
     } else {
-        std::memset(m.text, ' ', sizeof m.text);
+        console_screen_clear(m.console);
     }
-    m.cursor_col = 1;
-    m.cursor_row = 1;
     machine_trace("mode " + std::to_string(mode));
 }
 

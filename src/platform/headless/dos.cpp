@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/atomic_write.h"
+#include "platform/common/file_layers.h"
+#include "platform/common/paragraph_pool.h"
+#include "platform/common/plain_name.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
@@ -15,20 +17,6 @@
 namespace {
 
 constexpr uint32_t MEMORY_PARAGRAPHS = DOS_MEMORY_SIZE / 16;
-
-// A plain file name: no directory parts, nothing that climbs out.
-bool plain_name(const char* name) {
-    if (!name || !*name) return false;
-    if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
-    if (std::strstr(name, "..")) return false;
-    return true;
-}
-
-std::string path_of(const char* name) {
-    const std::string& dir = machine().dir;
-    if (dir.empty()) return name;
-    return dir + "/" + name;
-}
 
 FILE* handle_file(int handle) {
     HeadlessMachine& m = machine();
@@ -48,12 +36,10 @@ void dos_reset() {
     HeadlessMachine& m = machine();
     m.env.clear();
     m.env_value.clear();
-    m.dir = ".";
+    file_layers_set(".", ".");
     close_all(m);
     m.memory.assign(DOS_MEMORY_SIZE, 0);
-    m.pool_segment = HEADLESS_POOL_SEGMENT;
-    m.pool_paragraphs = HEADLESS_DEFAULT_FREE_PARAGRAPHS;
-    m.blocks.clear();
+    pool_init(m.pool, HEADLESS_POOL_SEGMENT, HEADLESS_DEFAULT_FREE_PARAGRAPHS);
 }
 
 // ---- environment ----
@@ -84,16 +70,20 @@ void headless_set_env(const char* name, const char* value) {
 
 // ---- files ----
 
-void headless_set_dir(const char* path) { machine().dir = path ? path : "."; }
+void headless_set_dir(const char* path) { headless_set_layers(path, path); }
+
+void headless_set_layers(const char* user_dir, const char* data_dir) {
+    file_layers_set(user_dir ? user_dir : ".", data_dir ? data_dir : ".");
+}
 
 int dos_open_read(const char* name) {
     HeadlessMachine& m = machine();
     const std::string shown = name ? name : "";
     FILE* f = nullptr;
-    if (plain_name(name)) {
-        const std::string path = path_of(name);
+    if (dos_plain_name(name)) {
+        const std::string path = file_layers_read_path(name);
         struct stat st;
-        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f = std::fopen(path.c_str(), "rb");
     }
     if (!f) {
         machine_trace("missing " + shown);
@@ -133,8 +123,8 @@ void dos_close(int handle) {
 }
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
-    if (!plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    if (!atomic_write_file(machine().dir, name, data, static_cast<size_t>(count))) return false;
+    if (!dos_plain_name(name) || count < 0 || (count > 0 && !data)) return false;
+    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
     machine_trace("write " + std::string(name) + " " + std::to_string(count));
     return true;
 }
@@ -165,34 +155,9 @@ void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset) {
 
 void headless_set_free_memory(uint32_t paragraphs) {
     HeadlessMachine& m = machine();
-    m.pool_paragraphs = std::min(paragraphs, MEMORY_PARAGRAPHS - m.pool_segment);
-    m.blocks.clear();
+    pool_init(m.pool, m.pool.base, std::min(paragraphs, MEMORY_PARAGRAPHS - m.pool.base));
 }
 
-bool dos_alloc(uint16_t paragraphs, uint16_t* segment) {
-    HeadlessMachine& m = machine();
-    const uint32_t size = paragraphs == 0 ? 1 : paragraphs;
-    const uint32_t pool_end = m.pool_segment + m.pool_paragraphs;
-    uint32_t start = m.pool_segment;
-    size_t insert_at = 0;
-    for (; insert_at <= m.blocks.size(); ++insert_at) {
-        const uint32_t gap_end = insert_at < m.blocks.size() ? m.blocks[insert_at].segment : pool_end;
-        if (gap_end >= start && gap_end - start >= size) break;
-        if (insert_at < m.blocks.size()) start = m.blocks[insert_at].segment + m.blocks[insert_at].paragraphs;
-    }
-    if (insert_at > m.blocks.size()) return false;
-    m.blocks.insert(m.blocks.begin() + static_cast<std::ptrdiff_t>(insert_at),
-                    MemoryBlock{static_cast<uint16_t>(start), size});
-    if (segment) *segment = static_cast<uint16_t>(start);
-    return true;
-}
+bool dos_alloc(uint16_t paragraphs, uint16_t* segment) { return pool_alloc(machine().pool, paragraphs, segment); }
 
-void dos_free(uint16_t segment) {
-    HeadlessMachine& m = machine();
-    for (size_t i = 0; i < m.blocks.size(); ++i) {
-        if (m.blocks[i].segment == segment) {
-            m.blocks.erase(m.blocks.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
-}
+void dos_free(uint16_t segment) { pool_release(machine().pool, segment); }

@@ -14,8 +14,8 @@
 //   headless_reset() the machine is in manual mode: reads return what the
 //   hooks set and never end the run, except key_read with no key buffered,
 //   which would wait forever and so ends the process with status 3.
-// - Mouse driver reset (function 0) hides the pointer and centres it at
-//   (160, 100), as a DOS driver does; function 3 reports x * 2 and y.
+// - The mouse position is kept in screen pixels; function 3 reports x * 2
+//   and y (the reset's centre is pixel (160, 100)).
 // - In script mode a read that finds the script used up ends the process
 //   with status 3 through program_exit (a unit test that runs out of script
 //   fails loudly).
@@ -41,28 +41,28 @@
 // - Shots: the page on display as an indexed PNG, palette entries scaled
 //   from 6 to 8 bits as (v << 2) | (v >> 4), so 0 -> 0 and 63 -> 255. In
 //   text mode a shot is the 80x25 screen as text (like the console file).
-// - Mode 19 resets the DAC to the backend's default colours: registers
-//   0..15 the sixteen classic PC text colours, every other register black
-//   (0, 0, 0), register 255 included.
-// - Console output in mode 19 draws the backend's own 8x8 characters in
-//   colour 15 on 0 into the page drawing reaches; in mode 3 (and before any
-//   mode set, the machine starts in text) it writes the 80x25 text grid,
-//   which mode 19 output never changes.
-// - Files are looked up in the files directory (default "."). Names with
-//   '/', '\\' or ".." are refused (traced as missing). Writes go through
-//   atomic_write_file (platform/common), as in the windowed backend.
-// - Memory: 1 MiB, interrupt vectors all zero at start; dos_alloc serves a
-//   pool of 40960 paragraphs (configurable) starting at segment
-//   HEADLESS_POOL_SEGMENT, first fit. A request of 0 paragraphs is served
-//   as 1.
+// - Before any mode set the machine is in text: the console writes the
+//   80x25 grid. The DAC, the console and the memory pool follow the
+//   contract's rules, which both backends share (src/platform/common).
+// - Files are looked up in the files directory (default "."), made of a
+//   user layer over a data layer (by default one directory for both):
+//   a name is found in the user layer first, then in the data layer,
+//   ignoring case when the exact spelling is not there. Names with '/',
+//   '\\' or ".." are refused (traced as missing). Writes go to the user
+//   layer, created when missing, through atomic_write_file
+//   (platform/common), as in the windowed backend.
+// - Memory: 1 MiB, interrupt vectors all zero at start; the pool's size
+//   can be set (headless_set_free_memory).
 // - Trace lines "T open NAME", "T missing NAME", "T write NAME BYTES",
 //   "T mode N", "T fm FN", "T voice FN", T the virtual ms.
 #pragma once
 #include <cstdint>
 #include <string>
 
-constexpr uint16_t HEADLESS_POOL_SEGMENT = 0x1000;
-constexpr uint32_t HEADLESS_DEFAULT_FREE_PARAGRAPHS = 40960;
+#include "platform/common/paragraph_pool.h"
+
+constexpr uint16_t HEADLESS_POOL_SEGMENT = DOS_POOL_SEGMENT;
+constexpr uint32_t HEADLESS_DEFAULT_FREE_PARAGRAPHS = DOS_POOL_PARAGRAPHS;
 constexpr uint64_t HEADLESS_DEFAULT_MAX_MS = 3600000;
 
 // A fresh machine: pages zero, default DAC, mode 0 (text), clock 0, time
@@ -86,8 +86,12 @@ int headless_script_remaining();
 // Environment the game sees (dos_getenv); setting a name again replaces it.
 void headless_set_env(const char* name, const char* value);
 
-// Directory data files are read from and written to.
+// Directory data files are read from and written to (both layers).
 void headless_set_dir(const char* path);
+
+// The two layers of the files directory: reads look in user_dir first,
+// then in data_dir; writes go to user_dir, created on the first write.
+void headless_set_layers(const char* user_dir, const char* data_dir);
 
 // Directory shots are written to.
 void headless_set_shots_dir(const char* path);

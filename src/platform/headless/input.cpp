@@ -110,8 +110,8 @@ void script_at_read(ReadKind kind) {
 void mouse_driver_reset() {
     HeadlessMachine& m = machine();
     m.pointer_shown = false;
-    m.mouse_x = VGA_WIDTH / 2;
-    m.mouse_y = VGA_HEIGHT / 2;
+    m.mouse_x = MOUSE_CENTRE_CX / 2;
+    m.mouse_y = MOUSE_CENTRE_DY;
 }
 
 void mouse_driver_show() { machine().pointer_shown = true; }

@@ -87,8 +87,9 @@ std::string machine_text_screen() {
     std::string out;
     for (int row = 0; row < 25; ++row) {
         int len = 80;
-        while (len > 0 && m.text[row][len - 1] == ' ') --len;
-        out.append(m.text[row], static_cast<size_t>(len));
+        const char* cells = reinterpret_cast<const char*>(m.console.text[row]);
+        while (len > 0 && cells[len - 1] == ' ') --len;
+        out.append(cells, static_cast<size_t>(len));
         out += '\n';
     }
     return out;
@@ -131,9 +132,7 @@ void headless_reset() {
     if (!the_machine) the_machine = new HeadlessMachine();
     HeadlessMachine& m = *the_machine;
     display_reset();
-    std::memset(m.text, ' ', sizeof m.text);
-    m.cursor_col = 1;
-    m.cursor_row = 1;
+    console_screen_clear(m.console);
     m.now_ms = 0;
     m.max_ms = HEADLESS_DEFAULT_MAX_MS;
     m.start_epoch = DEFAULT_START_EPOCH;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/console_screen.h"
+#include "platform/common/paragraph_pool.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/sound_drivers.h"
@@ -32,11 +34,6 @@ struct OpenFile {
     FILE* file;
 };
 
-struct MemoryBlock {
-    uint16_t segment;
-    uint32_t paragraphs;
-};
-
 struct HeadlessMachine {
     // Display.
     uint8_t pages[2][VGA_PAGE_SIZE];
@@ -45,10 +42,8 @@ struct HeadlessMachine {
     int draw_page;
     int shown_page;
 
-    // Text screen and the console cursor (1-based).
-    char text[25][80];
-    int cursor_col;
-    int cursor_row;
+    // Text screen and the console cursor, kept by the shared console rules.
+    ConsoleScreen console;
 
     // Virtual clock.
     uint64_t now_ms;
@@ -77,12 +72,9 @@ struct HeadlessMachine {
     // DOS.
     std::vector<std::pair<std::string, std::string>> env;
     std::string env_value;  // storage behind dos_getenv's pointer
-    std::string dir;
     std::vector<OpenFile> files;
     std::vector<uint8_t> memory;
-    uint16_t pool_segment;
-    uint32_t pool_paragraphs;
-    std::vector<MemoryBlock> blocks;  // sorted by segment
+    ParagraphPool pool;
 
     // Sound driver options, kept for the resident stand-in.
     bool fm_driver_on;
@@ -120,6 +112,3 @@ void dos_reset();
 
 // Parses a script; on a bad line stores its number and a message.
 bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_line, std::string* message);
-
-// Draws one 8x8 character of the backend's own set at pixel (x, y).
-void console_draw_glyph(uint8_t* page, int x, int y, unsigned char c);

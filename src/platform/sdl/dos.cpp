@@ -1,9 +1,7 @@
 // DOS services on the host: the real environment, plain files of the
-// working directory, and a 1 MiB conventional memory with its vector table
+// layered working directory (file_layers.h), and a 1 MiB conventional memory with its vector table
 // and paragraph pool.
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,47 +12,18 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/atomic_write.h"
+#include "platform/common/file_layers.h"
+#include "platform/common/paragraph_pool.h"
+#include "platform/common/plain_name.h"
 #include "platform/dos.h"
-#include "platform/sdl/dos_names.h"
-#include "platform/sdl/paragraph_pool.h"
 
 namespace {
 
 constexpr int MAX_FILES = 16;
-constexpr uint32_t POOL_FIRST_SEGMENT = 0x1000;
-constexpr uint32_t POOL_PARAGRAPHS = 40960;
 
 int files[MAX_FILES] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 uint8_t memory[DOS_MEMORY_SIZE];
-ParagraphPool pool;
-bool pool_ready = false;
-
-ParagraphPool& the_pool() {
-    if (!pool_ready) {
-        pool.init(POOL_FIRST_SEGMENT, POOL_PARAGRAPHS);
-        pool_ready = true;
-    }
-    return pool;
-}
-
-// DOS names are case-blind; the host's are not. The name as given wins,
-// else the first directory entry that matches it ignoring case.
-std::string host_name(const char* name) {
-    struct stat st;
-    if (lstat(name, &st) == 0) return name;
-    std::string found = name;
-    if (DIR* dir = opendir(".")) {
-        while (const dirent* e = readdir(dir)) {
-            if (strcasecmp(e->d_name, name) == 0) {
-                found = e->d_name;
-                break;
-            }
-        }
-        closedir(dir);
-    }
-    return found;
-}
+ParagraphPool pool;  // the default place and size
 
 int fd_of(int handle) { return handle >= 0 && handle < MAX_FILES ? files[handle] : -1; }
 
@@ -73,7 +42,9 @@ int dos_open_read(const char* name) {
     if (slot == MAX_FILES) return -1;
     // Non-blocking so a FIFO of that name cannot hang the open; only
     // regular files are accepted.
-    const int fd = open(host_name(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string path = file_layers_read_path(name);
+    if (path.empty()) return -1;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -114,7 +85,11 @@ void dos_close(int handle) {
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
-    return atomic_write_file(".", host_name(name), data, static_cast<size_t>(count));
+    if (file_layers_write(name, data, static_cast<size_t>(count))) return true;
+    // The game shows nothing; whoever saved hours of editing must still
+    // learn that the disk holds the old file.
+    std::fprintf(stderr, "zeltox: could not write %s in %s\n", name, file_layers_user_dir().c_str());
+    return false;
 }
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
@@ -136,9 +111,6 @@ void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset) {
     v[3] = segment >> 8;
 }
 
-bool dos_alloc(uint16_t paragraphs, uint16_t* segment) {
-    if (segment == nullptr) return false;
-    return the_pool().alloc(paragraphs, segment);
-}
+bool dos_alloc(uint16_t paragraphs, uint16_t* segment) { return pool_alloc(pool, paragraphs, segment); }
 
-void dos_free(uint16_t segment) { the_pool().release(segment); }
+void dos_free(uint16_t segment) { pool_release(pool, segment); }

@@ -36,8 +36,12 @@ void sdl_key_push_extended(int scan) {
     key_put(scan);
 }
 
+// As a DOS driver does, the reset hides the pointer and centres it; the
+// host pointer's next move takes it from there.
 void mouse_driver_reset() {
     sdl.pointer_visible = false;
+    sdl.mouse_cx = MOUSE_CENTRE_CX;
+    sdl.mouse_dy = MOUSE_CENTRE_DY;
     sdl.buttons.reset();
 }
 

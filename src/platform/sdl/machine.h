@@ -2,10 +2,12 @@
 // SDL types stay inside window.cpp and pump.cpp.
 #pragma once
 #include <cstdint>
+#include <string>
 
-#include "platform/console.h"
+#include "platform/common/console_screen.h"
 #include "platform/display.h"
 #include "platform/sdl/button_queue.h"
+#include "platform/sdl/settings.h"
 
 constexpr int KEY_BUFFER_SIZE = 32;
 
@@ -18,10 +20,8 @@ struct SdlMachine {
     int shown_page;
     uint32_t dac_version;  // bumped by every DAC load, for the change check
 
-    // Text screen and cursor (1-based column and row).
-    uint8_t text[CONSOLE_ROWS][CONSOLE_COLUMNS];
-    int cursor_col;
-    int cursor_row;
+    // Text screen and cursor, kept by the shared console rules.
+    ConsoleScreen console;
     uint32_t text_version;
 
     // Mouse driver: position in driver units and the driver's own pointer.
@@ -37,6 +37,12 @@ struct SdlMachine {
 };
 
 extern SdlMachine sdl;
+
+// The settings in force (flags over the config file), the config file's
+// path (empty when there is no home) and where screenshots go.
+extern Settings sdl_settings;
+extern std::string sdl_config_file;
+extern std::string sdl_pictures_dir;
 
 // Host time in microseconds since start.
 int64_t sdl_now_us();
@@ -79,9 +85,6 @@ void sdl_window_mouse_at(int wx, int wy);
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);
 void sdl_key_push_extended(int scan);
-
-// Mode 19 default colours; register 255 is black.
-void sdl_default_dac(uint8_t dac[256][3]);
 
 // Frame period of the window's display.
 int64_t sdl_window_refresh_us();

@@ -7,25 +7,15 @@
 
 #include <cstring>
 
-#include "platform/sdl/glyphs.h"
 #include "platform/sdl/machine.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
 
 namespace {
 
-constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;   // 640
-constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2;  // 400: rows doubled
-constexpr uint32_t TEXT_FG = 0xFFAAAAAA;
-constexpr int64_t CURSOR_BLINK_US = 267000;
-
-// The driver's pointer: 11 x 16, 'X' outline, 'o' fill, hot spot top left.
-constexpr const char* POINTER[16] = {
-    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
-    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
-    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
-};
-
+constexpr int TEXT_W = COMPOSE_TEXT_W;
+constexpr int TEXT_H = COMPOSE_TEXT_H;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* scaled = nullptr;
@@ -36,88 +26,6 @@ SharpScaler scaler;
 bool cursor_shown = true;
 
 uint32_t pixels[TEXT_W * TEXT_H];
-
-// What was presented last, for the change check.
-struct Presented {
-    uint8_t mode = 0xFF;
-    uint8_t page[VGA_PAGE_SIZE];
-    uint8_t dac[256][3];
-    bool pointer = false;
-    int pointer_x = -1, pointer_y = -1;
-    uint32_t text_version = 0;
-    bool cursor_on = false;
-} last;
-
-bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
-
-bool picture_changed() {
-    if (last.mode != sdl.mode) return true;
-    if (sdl.mode == VGA_MODE_TEXT)
-        return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
-               last.pointer != sdl.pointer_visible ||
-               (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
-    if (last.pointer != sdl.pointer_visible) return true;
-    if (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy)) return true;
-    if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
-    return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
-}
-
-void remember() {
-    last.mode = sdl.mode;
-    std::memcpy(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE);
-    std::memcpy(last.dac, sdl.dac, sizeof last.dac);
-    last.pointer = sdl.pointer_visible;
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    last.pointer_x = text ? sdl.mouse_cx / 8 : sdl.mouse_cx / 2;
-    last.pointer_y = text ? sdl.mouse_dy / 8 : sdl.mouse_dy;
-    last.text_version = sdl.text_version;
-    last.cursor_on = cursor_phase();
-}
-
-uint32_t dac_colour(int reg) {
-    // 6-bit to 8-bit with the top bits repeated, so 63 gives 255.
-    const auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 | widen(sdl.dac[reg][2]);
-}
-
-void compose_graphics() {
-    uint32_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = dac_colour(i);
-    const uint8_t* page = sdl.pages[sdl.shown_page];
-    for (int i = 0; i < VGA_PAGE_SIZE; ++i) pixels[i] = lut[page[i]];
-    if (!sdl.pointer_visible) return;
-    const int px = sdl.mouse_cx / 2, py = sdl.mouse_dy;
-    for (int r = 0; r < 16; ++r) {
-        const int y = py + r;
-        if (y >= VGA_HEIGHT) break;
-        for (int c = 0; c < 11; ++c) {
-            const int x = px + c;
-            const char p = POINTER[r][c];
-            if (x >= VGA_WIDTH || p == '.') continue;
-            pixels[y * VGA_WIDTH + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-    }
-}
-
-void compose_text() {
-    const bool cursor_on = cursor_phase();
-    const int pcol = sdl.mouse_cx / 8, prow = sdl.mouse_dy / 8;
-    for (int row = 0; row < CONSOLE_ROWS; ++row) {
-        for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
-            const uint8_t* glyph = sdl_glyph(sdl.text[row][col]);
-            const bool inverted = sdl.pointer_visible && col == pcol && row == prow;
-            const bool cursor = cursor_on && col + 1 == sdl.cursor_col && row + 1 == sdl.cursor_row;
-            for (int y = 0; y < GLYPH_SIZE * 2; ++y) {
-                const uint8_t bits = glyph[y / 2] | ((cursor && y >= 13 && y <= 14) ? 0xFF : 0);
-                uint32_t* out = pixels + (row * GLYPH_SIZE * 2 + y) * TEXT_W + col * GLYPH_SIZE;
-                for (int x = 0; x < GLYPH_SIZE; ++x) {
-                    const bool on = ((bits & (0x80 >> x)) != 0) != inverted;
-                    out[x] = on ? TEXT_FG : 0xFF000000u;
-                }
-            }
-        }
-    }
-}
 
 // The scaled picture, at the letterbox's size; the renderer only copies it.
 bool ensure_scaled(int w, int h) {
@@ -231,19 +139,13 @@ void sdl_window_mouse_at(int wx, int wy) {
     }
 }
 
-bool sdl_window_changed() { return picture_changed(); }
+bool sdl_window_changed() { return sdl_picture_changed(); }
 
 bool sdl_window_present(bool force) {
     if (renderer == nullptr) return false;
-    if (!force && !picture_changed()) return false;
-    remember();
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    const int w = text ? TEXT_W : VGA_WIDTH;
-    const int h = text ? TEXT_H : VGA_HEIGHT;
-    if (text)
-        compose_text();
-    else
-        compose_graphics();
+    if (!force && !sdl_picture_changed()) return false;
+    int w = 0, h = 0;
+    sdl_picture_take(PixelLayout::ARGB, pixels, &w, &h);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
     const ViewRect r = letterbox_rect(out_w, out_h);

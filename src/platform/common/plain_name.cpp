@@ -1,8 +1,9 @@
-// File names the game may open: plain names of the working directory.
-#pragma once
+// The one test both backends apply before touching a file.
+#include "platform/common/plain_name.h"
+
 #include <cstring>
 
-inline bool dos_plain_name(const char* name) {
+bool dos_plain_name(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     if (std::strchr(name, '/') || std::strchr(name, '\\')) return false;
     if (std::strstr(name, "..")) return false;

@@ -1,11 +1,7 @@
-// The 80x25 text screen as the terminal gets it when the program ends:
-// trailing blanks and blank rows dropped, the German letters of the PC code
-// page as UTF-8.
-#pragma once
-#include <cstdint>
-#include <string>
+// The text screen turned into terminal text.
+#include "platform/common/text_dump.h"
 
-inline void append_code_page_char(std::string& out, uint8_t c) {
+void append_code_page_char(std::string& out, uint8_t c) {
     switch (c) {
     case 0x84: out += "\xC3\xA4"; return;  // a umlaut
     case 0x94: out += "\xC3\xB6"; return;  // o umlaut
@@ -19,8 +15,7 @@ inline void append_code_page_char(std::string& out, uint8_t c) {
     out += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
 }
 
-// rows x cols characters, row-major; 0 counts as a blank.
-inline std::string text_screen_dump(const uint8_t* cells, int cols, int rows) {
+std::string text_screen_dump(const uint8_t* cells, int cols, int rows) {
     std::string out;
     int pending_blank_rows = 0;
     for (int r = 0; r < rows; ++r) {

@@ -1,6 +1,6 @@
-// The backend's own 8x8 character set: printable ASCII plus the German
+// The 8x8 character set of both backends: printable ASCII plus the German
 // letters at their PC code page positions. Bit 7 of a row is the left pixel.
-#include "platform/sdl/glyphs.h"
+#include "platform/common/glyphs.h"
 
 namespace {
 
@@ -126,4 +126,4 @@ constexpr GlyphSet GLYPHS;
 
 }  // namespace
 
-const uint8_t* sdl_glyph(uint8_t code) { return GLYPHS.rows[code]; }
+const uint8_t* console_glyph(uint8_t code) { return GLYPHS.rows[code]; }

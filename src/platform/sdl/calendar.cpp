@@ -1,0 +1,16 @@
+// Time of day is the host's local time, calendar time the host's UTC
+// seconds (the browser's, on the page).
+#include <algorithm>
+#include <ctime>
+
+#include "platform/clock.h"
+
+void clock_time_of_day(int* minute, int* second) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if (minute != nullptr) *minute = local.tm_min;
+    if (second != nullptr) *second = std::min(local.tm_sec, 59);  // leap second
+}
+
+int64_t clock_calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }

@@ -1,0 +1,15 @@
+// The picture the machine shows, apart from any host: whether it changed
+// since it was last presented, and its pixels. Used by the window and by
+// the browser page.
+#pragma once
+#include <cstdint>
+
+#include "platform/common/compose.h"
+
+// True when the picture differs from the one taken last.
+bool sdl_picture_changed();
+
+// Composes the picture into out (room for COMPOSE_TEXT_W x COMPOSE_TEXT_H
+// pixels), stores its size (320x200, or 640x400 for the text screen) and
+// remembers it as the one presented.
+void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h);

@@ -1,0 +1,190 @@
+// Where the programs find data and keep the player's files: the windowed
+// game's word when no data set is found, its path report, and the headless
+// runner's two layers (--data, --user-dir) beside its one directory (--dir).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "support/file_bytes.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Bytes;
+
+// Every file under root, relative, one a line, sorted.
+std::string files_under(const std::string& root) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec))
+        if (e.is_regular_file()) names.push_back(fs::relative(e.path(), root).string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + "\n";
+    return out;
+}
+
+class Paths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = make_scratch_dir("zeltox-paths");
+        ASSERT_FALSE(root.empty());
+        home = root + "/home";
+        fs::create_directories(home);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A data set of one level, solved by one push from the left into row 3,
+    // whose game ends in the high-score table.
+    void put_data(const std::string& dir) const {
+        fs::create_directories(dir);
+        write_bytes(dir + "/Z88.FNT", e2e::signature_font_file());
+        write_bytes(dir + "/ZARORI0.PAL", e2e::ramp_palette());
+        for (const char* name : {"ZARORI0.PIC", "ZARORI3.PIC", "ZARORI7.PIC", "ZARORI8.PIC", "ZARORI9.PIC",
+                                 "ZARORI12.PIC", "ZARORI13.PIC"})
+            write_bytes(dir + "/" + name, Bytes(e2e::PICTURE_SIZE, 20));
+        e2e::Level level = e2e::row_push_level(5);
+        level.code[0] = 3;
+        write_bytes(dir + "/VIDUVI.LEV", e2e::level_file({level}));
+    }
+
+    // Title, pass code, task, the solving push, the result, a name into the
+    // table (written there), back to the title, quit, the farewell.
+    static std::string game_script() {
+        return "click 150 165\nclick 200 180\nclick 1 1\nclick 4 70\nclick 1 1\n"
+               "type neu\nkey 13\nclick 200 180\nclick 250 165\nclick 200 180\nclick 1 1\n";
+    }
+
+    e2e::ProgramRun headless(const std::vector<std::string>& args) const {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--script", root + "/game.script", "--trace", root + "/trace.txt"});
+        const std::string script = game_script();
+        write_bytes(root + "/game.script", Bytes(script.begin(), script.end()));
+        return e2e::run_program(ZELTOX_HEADLESS_BIN, all, {"HOME=" + home}, root);
+    }
+
+    std::string root, home;
+};
+
+TEST_F(Paths, HeadlessLayersReadTheDataAndWriteOnlyTheUserDirectory) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string scores_in;  // where QUENDA.DAT must land, relative to root
+    };
+    const Case cases[] = {
+        {"--data and --user-dir", {"--data", "data", "--user-dir", "mine/scores"}, "mine/scores/"},
+        {"--data alone: the host's user directory", {"--data", "data"}, "home/.local/share/zeltox/"},
+        {"--dir: one directory for both, as always", {"--dir", "data"}, "data/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        put_data(root + "/data");
+        const std::string data_before = files_under(root + "/data");
+        const e2e::ProgramRun run = headless(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(e2e::slurp(root + "/trace.txt").find("write QUENDA.DAT 209"), std::string::npos);
+        ASSERT_TRUE(fs::exists(root + "/" + c.scores_in + "QUENDA.DAT"));
+        if (c.scores_in != "data/") {
+            EXPECT_EQ(files_under(root + "/data"), data_before) << "the data layer is never written";
+            EXPECT_EQ(files_under(root + "/" + c.scores_in), "QUENDA.DAT\n");
+        }
+    }
+}
+
+TEST_F(Paths, HeadlessUserLevelSetShadowsTheDataSet) {
+    put_data(root + "/data");
+    // The data set's level cannot be solved by the scripted push; the
+    // player's edited set in the user directory can, so the game reaches
+    // the table only if the user's file is the one read.
+    e2e::Level unsolvable = e2e::row_push_level(5);
+    unsolvable.goal[e2e::cell(1, 1)] = 9;
+    unsolvable.code[0] = 3;
+    write_bytes(root + "/data/VIDUVI.LEV", e2e::level_file({unsolvable}));
+    e2e::Level level = e2e::row_push_level(5);
+    level.code[0] = 3;
+    fs::create_directories(root + "/user");
+    write_bytes(root + "/user/VIDUVI.LEV", e2e::level_file({level}));
+    const e2e::ProgramRun run = headless({"--data", "data", "--user-dir", "user"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(root + "/user/QUENDA.DAT"));
+}
+
+#ifdef ZELTOX_GAME_BIN
+// The windowed game copied where no data set lies beside it, so only the
+// places the test makes are searched.
+class GamePaths : public Paths {
+protected:
+    void SetUp() override {
+        Paths::SetUp();
+        fs::create_directories(root + "/bin");
+        game = root + "/bin/zeltox";
+        fs::copy_file(ZELTOX_GAME_BIN, game);
+        env = {"HOME=" + home, "XDG_DATA_DIRS=" + root + "/share", "PATH=/usr/bin:/bin"};
+    }
+    std::string game;
+    std::vector<std::string> env;
+};
+
+TEST_F(GamePaths, NoDataSetIsOneLineAndStatus1WithoutAWindow) {
+    fs::create_directories(root + "/empty");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> extra_env;
+        std::vector<std::string> named;  // places the line must name
+    };
+    const Case cases[] = {
+        {"nothing anywhere",
+         {},
+         {},
+         {root + "/bin/data (beside the binary)", home + "/.local/share/zeltox/data ($XDG_DATA_HOME)",
+          root + "/share/zeltox ($XDG_DATA_DIRS)"}},
+        {"--data names an empty directory", {"--data", root + "/empty"}, {}, {root + "/empty (--data)"}},
+        {"$ZELTOX_DATA names a missing one", {}, {"ZELTOX_DATA=" + root + "/gone"}, {root + "/gone ($ZELTOX_DATA)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> e = env;
+        e.insert(e.end(), c.extra_env.begin(), c.extra_env.end());
+        // A display the test cannot have: were a window tried, SDL would
+        // fail with another message.
+        e.push_back("SDL_VIDEODRIVER=none-such");
+        const e2e::ProgramRun run = e2e::run_program(game, c.args, e, root);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        EXPECT_EQ(run.err.rfind("zeltox: no data set found", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("zeltox-forge"), std::string::npos) << run.err;
+        for (const std::string& place : c.named) EXPECT_NE(run.err.find(place), std::string::npos) << place;
+    }
+    EXPECT_EQ(files_under(home), "") << "nothing is written without a data set";
+}
+
+TEST_F(GamePaths, PrintPathsShowsTheSearchAndTheChoice) {
+    put_data(root + "/share/zeltox");
+    const e2e::ProgramRun run = e2e::run_program(game, {"--print-paths"}, env, root);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& line :
+         {root + "/bin/data (beside the binary): no data set\n", root + "/share/zeltox ($XDG_DATA_DIRS): chosen\n",
+          "data directory: " + root + "/share/zeltox\n", "user directory: " + home + "/.local/share/zeltox\n",
+          "config file: " + home + "/.config/zeltox/zeltox.conf\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in:\n" << run.out;
+
+    const e2e::ProgramRun with_user = e2e::run_program(game, {"--print-paths", "--user-dir", "/u"}, env, root);
+    EXPECT_NE(with_user.out.find("user directory: /u\n"), std::string::npos) << with_user.out;
+}
+#endif
+
+}  // namespace

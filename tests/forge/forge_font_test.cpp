@@ -1,0 +1,201 @@
+// The text font: every glyph reads as itself, and the lines of every screen
+// keep apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/highscore.h"
+#include "app/sound_dialog.h"
+#include "forge_output.h"
+#include "gfx/screen.h"
+#include "puzzle/draw.h"
+#include "puzzle/game_state.h"
+#include "sound/music.h"
+#include "sound/voice.h"
+#include "text_scene.h"
+#include "ui/boxes.h"
+
+namespace {
+
+using Glyph = std::array<uint8_t, 8>;  // row bytes, bit k = column k
+
+Glyph glyph_of(const forge_test::Bytes& font, int code) {
+    Glyph g{};
+    for (int row = 0; row < 8; ++row) g[row] = font[code * 8 + row];
+    return g;
+}
+
+bool ink(const Glyph& g, int x, int y) { return x >= 0 && x < 5 && y >= 0 && y < 8 && ((g[y] >> x) & 1) != 0; }
+
+// Pixels in which a and b differ, b moved by at most one pixel each way to
+// fit a best: alone on a screen, a glyph one pixel off looks the same, so a
+// shifted twin is as confusable as a twin. Enlarged 3 times every pixel is
+// a 3x3 block, so the order of the distances is the same at 3x.
+int glyph_distance(const Glyph& a, const Glyph& b) {
+    int best = 1000;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int d = 0;
+            for (int y = -1; y <= 8; ++y)
+                for (int x = -1; x <= 5; ++x) d += ink(a, x, y) != ink(b, x - dx, y - dy);
+            best = std::min(best, d);
+        }
+    return best;
+}
+
+Glyph from_rows(const std::array<const char*, 8>& rows) {
+    Glyph g{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (rows[y][x] == '#') g[y] = static_cast<uint8_t>(g[y] | (1u << x));
+    return g;
+}
+
+// Bounds, measured on the first font: the pairs players misread (the "I"
+// and "l" of "Klick", "!" and "|") were 1 pixel apart, "O"/"0", "B"/"8",
+// "1"/"I" and "1"/"|" 3. Any two glyphs must differ in 2 pixels; the pairs
+// that a reader tells apart only by detail must differ in 4, the least that
+// none of the misread pairs reached.
+constexpr int ANY_PAIR_DISTANCE = 2;
+constexpr int CONFUSABLE_DISTANCE = 4;
+const char* const CONFUSABLE_GROUPS[] = {"lI1|!", "O0", "S5", "B8", "Z2"};
+
+TEST(FontDistance, CountsDifferingPixelsAtTheBestOnePixelShift) {
+    const Glyph bar = from_rows({"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "....."});
+    const Glyph bar_moved = from_rows({".#...", ".#...", ".#...", ".#...", ".#...", ".#...", ".#...", "....."});
+    const Glyph old_i = from_rows({".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###.", "....."});
+    const Glyph old_l = from_rows({".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###.", "....."});
+    const Glyph dash = from_rows({".....", ".....", ".....", "#####", ".....", ".....", ".....", "....."});
+    const Glyph low = from_rows({".....", ".....", ".....", ".....", ".....", ".....", ".....", "#####"});
+    const Glyph bar_far = from_rows({"#....", "#....", "#....", "#....", "#....", "#....", "#....", "....."});
+    struct Case {
+        const char* what;
+        Glyph a, b;
+        int distance;
+    } cases[] = {
+        {"itself", old_i, old_i, 0},
+        {"moved one column", bar, bar_moved, 0},
+        {"moved two columns", bar, bar_far, 14},  // still a column apart: 7 + 7
+        {"the old I and l", old_i, old_l, 1},
+        {"four rows apart", dash, low, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glyph_distance(c.a, c.b), c.distance) << c.what;
+        EXPECT_EQ(glyph_distance(c.b, c.a), c.distance) << c.what << ", the other way";
+    }
+}
+
+TEST(ForgeFont, EveryGlyphIsUnmistakable) {
+    const forge_test::Bytes f = forge_test::forged("Z88.FNT");
+    ASSERT_EQ(f.size(), 2048u);
+    int closest = 1000;
+    for (int a = 33; a <= 126; ++a)
+        for (int b = a + 1; b <= 126; ++b) {
+            const int d = glyph_distance(glyph_of(f, a), glyph_of(f, b));
+            closest = std::min(closest, d);
+            EXPECT_GE(d, ANY_PAIR_DISTANCE) << "'" << char(a) << "' and '" << char(b) << "'";
+        }
+    for (const char* group : CONFUSABLE_GROUPS)
+        for (const char* a = group; *a != 0; ++a)
+            for (const char* b = a + 1; *b != 0; ++b)
+                EXPECT_GE(glyph_distance(glyph_of(f, *a), glyph_of(f, *b)), CONFUSABLE_DISTANCE)
+                    << "'" << *a << "' and '" << *b << "'";
+    RecordProperty("closest_pair_distance", closest);
+}
+
+// Blank rows between the lines a screen stacks: the text is found as the
+// pixels that differ when the screen is drawn without a font.
+struct StackedScreen {
+    const char* name;
+    std::string script;
+    std::function<void()> draw;
+    size_t lines;  // text lines drawn, blank ones not counted
+    int gap;       // blank rows at least between two lines
+};
+
+void tall_highscore_table(const char* name, int32_t score) {
+    for (int k = 0; k < HIGHSCORE_ENTRIES; ++k) {
+        highscores.scores[k] = score;
+        std::strncpy(highscores.names[k], name, HIGHSCORE_NAME_SIZE - 1);
+    }
+    game.best_score = score;
+}
+
+std::vector<StackedScreen> stacked_screens() {
+    const std::string leave_scores = "click 200 180\n", ok = "click 100 100\n";
+    std::vector<StackedScreen> screens = {
+        // Ranks 3..9 stand 9 rows apart; capitals and digits keep to 7 rows,
+        // so two blank rows stay between them.
+        {"high scores, capitals and digits", leave_scores,
+         [] {
+             tall_highscore_table("BEZ0815 QI8", 88888888);
+             game.score = 0;
+             highscore_screen();
+         },
+         10, 2},
+        // A typed name may hold descenders and bars: one blank row is left.
+        {"high scores, descenders", leave_scores,
+         [] {
+             tall_highscore_table("gjpqy|_gjpqy", 1888888);
+             highscore_screen();
+         },
+         10, 1},
+    };
+    // The sound box names the missing driver above the two switch states.
+    screens.push_back({"sound box, no FM driver", "click 100 140\n",
+                       [] {
+                           voice.voice_usable = 1;
+                           sound_dialog();
+                       },
+                       3, 2});
+    screens.push_back({"sound box, no voice driver", "click 100 140\n",
+                       [] {
+                           music.fm_present = 1;
+                           sound_dialog();
+                       },
+                       3, 2});
+    // Every box kind.
+    const std::pair<int, size_t> messages[] = {
+        {MSG_EDIT_WARNING, 6}, {MSG_START_FIELD_MISSING, 5}, {MSG_PASS_CODE_MISSING, 2}, {MSG_NO_SOUND, 6}};
+    for (const auto& [kind, lines] : messages)
+        screens.push_back({"message box", ok, [kind] { message_box(static_cast<MessageKind>(kind)); }, lines, 2});
+    const std::pair<int, size_t> questions[] = {{CONFIRM_NEW_GAME, 3},
+                                                {CONFIRM_QUIT, 4},
+                                                {CONFIRM_RESTART_LEVEL, 4},
+                                                {CONFIRM_COPY_GOAL_TO_START, 4},
+                                                {CONFIRM_OVERWRITE_START_FIELD, 5},
+                                                {CONFIRM_SAVE_LEVELS, 3},
+                                                {CONFIRM_CLEAR_HIGH_SCORES, 2}};
+    for (const auto& [kind, lines] : questions)
+        screens.push_back({"question box", ok, [kind] { confirm_box(static_cast<ConfirmKind>(kind)); }, lines, 2});
+    // The captions of start-field recording, 10 rows apart, with the level
+    // number at the top and the move limit below.
+    screens.push_back({"recording captions", "",
+                       [] {
+                           load_picture(1, "ZARORI10.PIC");
+                           load_picture(2, "ZARORI1.PIC");
+                           game.level = 88;
+                           game.level_set[88].move_limit = 88;
+                           game.recording_start_field = 1;
+                           draw_play_screen();
+                       },
+                       5, 2});
+    return screens;
+}
+
+TEST(ForgeFont, LinesOfEveryScreenKeepBlankRowsBetween) {
+    for (const StackedScreen& screen : stacked_screens()) {
+        SCOPED_TRACE(screen.name);
+        const text_scene::Scene s = text_scene::draw_twice(screen.script, screen.draw);
+        const std::vector<text_scene::Band> bands = text_scene::ink_bands(s);
+        EXPECT_EQ(bands.size(), screen.lines) << "lines that touch merge into one";
+        for (size_t i = 1; i < bands.size(); ++i)
+            EXPECT_GE(bands[i].y0 - bands[i - 1].y1 - 1, screen.gap) << "below the line at y " << bands[i - 1].y0;
+    }
+}
+
+}  // namespace

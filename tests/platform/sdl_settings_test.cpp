@@ -1,0 +1,182 @@
+// The windowed game's settings: values of every key, the config file's
+// bad lines, flags over the file, and rewriting the file when the window
+// changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/settings.h"
+
+namespace {
+
+SettingsAction parse(Settings* s, std::vector<const char*> args, std::string* error = nullptr) {
+    args.insert(args.begin(), "zeltox");
+    return settings_parse_args(s, static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"fullscreen", "yes", true},
+        {"fullscreen", "off", true},
+        {"fullscreen", "maybe", false},
+        {"scale", "1", true},
+        {"scale", "16", true},
+        {"scale", "0", false},
+        {"scale", "17", false},
+        {"scale", "-2", false},
+        {"scale", "3x", false},
+        {"scale", "99999999999", false},
+        {"window-size", "1280x960", true},
+        {"window-size", "100x50", false},
+        {"window-size", "1280", false},
+        {"music-volume", "0", true},
+        {"music-volume", "100", true},
+        {"music-volume", "101", false},
+        {"effects-volume", "", false},
+        {"renderer", "gpu", true},
+        {"renderer", "opengl", false},
+        {"data", "", false},
+        {"user-dir", "/x", true},
+        {"colour", "blue", false},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        const Settings before = s;
+        std::string error;
+        EXPECT_EQ(settings_set(&s, c.key, c.value, &error), c.ok) << c.key << " = " << c.value;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.key), std::string::npos) << error;
+            EXPECT_EQ(s.scale, before.scale);
+            EXPECT_EQ(s.window_w, before.window_w);
+            EXPECT_EQ(s.fullscreen, before.fullscreen);
+        }
+    }
+    Settings s;
+    ASSERT_TRUE(settings_set(&s, "window-size", "1280x960", nullptr));
+    EXPECT_EQ(s.window_w, 1280);
+    EXPECT_EQ(s.window_h, 960);
+    ASSERT_TRUE(settings_set(&s, "effects-volume", "35", nullptr));
+    EXPECT_EQ(s.effects_volume, 35);
+}
+
+TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
+    const std::string text =
+        "# my settings\n"
+        "\n"
+        "  scale = 2  \n"
+        "colour = blue\n"
+        "fullscreen=yes\n"
+        "music-volume = loud\n"
+        "just some words\n"
+        "effects = no\r\n"
+        "music-volume = 40";  // no newline at the end
+    Settings s;
+    std::vector<std::string> errors;
+    settings_parse_config(&s, text, "/c/zeltox.conf", &errors);
+    EXPECT_EQ(s.scale, 2);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_FALSE(s.effects);
+    EXPECT_EQ(s.music_volume, 40);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("/c/zeltox.conf:4: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("colour"), std::string::npos);
+    EXPECT_EQ(errors[1].rfind("/c/zeltox.conf:6: ", 0), 0u) << errors[1];
+    EXPECT_NE(errors[1].find("0..100"), std::string::npos);
+    EXPECT_EQ(errors[2].rfind("/c/zeltox.conf:7: ", 0), 0u) << errors[2];
+
+    Settings hostile;
+    std::vector<std::string> errs;
+    settings_parse_config(&hostile, std::string("\0\0=\0\n=\n====\n\xff\xfe", 14), "f", &errs);
+    EXPECT_EQ(errs.size(), 4u);
+}
+
+TEST(Settings, FlagsWinOverTheFile) {
+    Settings s;
+    std::vector<std::string> errors;
+    settings_parse_config(&s,
+                          "fullscreen = yes\nscale = 2\nwindow-size = 1000x750\nmusic = yes\n"
+                          "music-volume = 10\ndata = /conf/data\n",
+                          "f", &errors);
+    ASSERT_TRUE(errors.empty());
+    EXPECT_EQ(parse(&s, {"--window", "--no-music", "--music-volume=70", "--data", "/flag/data", "--integer-scale"}),
+              SETTINGS_RUN);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_FALSE(s.music);
+    EXPECT_TRUE(s.effects);
+    EXPECT_EQ(s.music_volume, 70);
+    EXPECT_EQ(s.data_dir, "/flag/data");
+    EXPECT_TRUE(s.integer_scale);
+    EXPECT_EQ(s.window_w, 1000) << "without --scale the remembered size stays";
+    EXPECT_EQ(parse(&s, {"--scale", "4"}), SETTINGS_RUN);
+    EXPECT_EQ(s.scale, 4);
+    EXPECT_EQ(s.window_w, 0) << "--scale asks for a size now, over the remembered one";
+}
+
+TEST(Settings, BadArgumentsSayWhichAndWhy) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"level3"}, "level3"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--scale", "0"}, "1..16"},
+        {{"--music-volume=200"}, "0..100"},
+        {{"--fullscreen=yes"}, "--fullscreen=yes"},
+        {{"--renderer", "vulkan"}, "software or gpu"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_EQ(parse(&s, c.args, &error), SETTINGS_BAD_ARGUMENT) << c.said;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    Settings s;
+    EXPECT_EQ(parse(&s, {"--version"}), SETTINGS_VERSION);
+    EXPECT_EQ(parse(&s, {"--print-paths", "--help"}), SETTINGS_HELP);
+    EXPECT_EQ(parse(&s, {"--data", "/d", "--print-paths"}), SETTINGS_PRINT_PATHS);
+}
+
+TEST(Settings, HelpListsEveryFlag) {
+    const std::string help = settings_help_text();
+    for (const char* flag : {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR",
+                             "--no-music", "--no-effects", "--music-volume N", "--effects-volume N", "--renderer",
+                             "--print-paths", "--version", "--help", "zeltox.conf", "F12"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+TEST(Settings, RememberedKeysAreRewrittenInPlaceKeepingTheRest) {
+    const std::string before =
+        "# mine\n"
+        "scale = 2\n"
+        "fullscreen = no\n"
+        "window-size = 640x480   \n"
+        "fullscreen = yes\n"
+        "bad line kept\n";
+    const std::string after = settings_update_config(before, {{"fullscreen", "yes"}, {"window-size", "1280x960"}});
+    EXPECT_EQ(after,
+              "# mine\n"
+              "scale = 2\n"
+              "fullscreen = yes\n"
+              "window-size = 1280x960\n"
+              "bad line kept\n");
+    EXPECT_EQ(settings_update_config("", {{"fullscreen", "no"}}), "fullscreen = no\n");
+    EXPECT_EQ(settings_update_config("scale = 2", {{"fullscreen", "no"}}), "scale = 2\nfullscreen = no\n");
+
+    // What was written reads back as the same settings.
+    Settings s;
+    std::vector<std::string> errors;
+    settings_parse_config(&s, after, "f", &errors);
+    EXPECT_EQ(errors.size(), 1u) << "the bad line stays bad";
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.window_w, 1280);
+}
+
+}  // namespace
