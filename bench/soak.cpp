@@ -53,12 +53,13 @@ enum Screen : uint8_t {
     SCREEN_SOUND_BOX,
     SCREEN_FAREWELL,
     SCREEN_TEXT,
+    SCREEN_EDITOR,
     SCREEN_COUNT
 };
 
-const char* const SCREEN_NAMES[SCREEN_COUNT] = {"none",        "title",       "pass-code",  "task",     "play",
-                                                "result",      "bonus-easy",  "bonus-hard", "scores",   "name-entry",
-                                                "confirm-box", "message-box", "sound-box",  "farewell", "text-mode"};
+const char* const SCREEN_NAMES[SCREEN_COUNT] = {
+    "none",   "title",      "pass-code",   "task",        "play",      "result",   "bonus-easy", "bonus-hard",
+    "scores", "name-entry", "confirm-box", "message-box", "sound-box", "farewell", "text-mode",  "editor"};
 
 // The picture or box each screen opens first.
 struct Opened {
@@ -70,6 +71,7 @@ const Opened OPENED[] = {
     {"ZARORI0.PIC", SCREEN_PLAY},        {"ZARORI8.PIC", SCREEN_RESULT},       {"ZARORI6.PIC", SCREEN_BONUS_EASY},
     {"ZARORI11.PIC", SCREEN_BONUS_HARD}, {"ZARORI12.PIC", SCREEN_HIGH_SCORES}, {"REZIRA3.PCC", SCREEN_CONFIRM_BOX},
     {"REZIRA4.PCC", SCREEN_MESSAGE_BOX}, {"REZIRA2.PCC", SCREEN_SOUND_BOX},    {"ZARORI13.PIC", SCREEN_FAREWELL},
+    {"ZARORI10.PIC", SCREEN_EDITOR},
 };
 
 // What parent and child share: the child counts, the parent watches.
@@ -139,8 +141,11 @@ const std::vector<Zone>& zones_of(Screen s) {
     static const std::vector<Zone> box = {{85, 94, 154, 114, 3}, {160, 94, 229, 114, 5}, {0, 0, 319, 199, 1}};
     static const std::vector<Zone> sound = {
         {84, 78, 186, 93, 3}, {84, 98, 186, 113, 3}, {84, 138, 186, 153, 5}, {0, 0, 319, 199, 1}};
+    static const std::vector<Zone> editor = {{9, 10, 199, 162, 8}, {0, 168, 95, 199, 3},  {97, 168, 127, 199, 1},
+                                             {256, 0, 286, 47, 3}, {288, 0, 319, 191, 4}, {0, 0, 319, 199, 2}};
     switch (s) {
     case SCREEN_TITLE: return title;
+    case SCREEN_EDITOR: return editor;
     case SCREEN_PASS_CODE: return pass_code;
     case SCREEN_PLAY:
     case SCREEN_BONUS_EASY:

@@ -37,7 +37,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELTOX_FUZZ=ON -DZELTOX_TESTS=OFF -DZELTOX_SDL=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
-cmake -DFORGE="$build/zeltox-forge" -DOUT="$build/seeds" -P "$here/tests/fuzz/seed_corpora.cmake" >/dev/null
+cmake -DFORGE="$build/zeltox-forge" -DLEVELS="$build/zeltox-levels" -DOUT="$build/seeds" -P "$here/tests/fuzz/seed_corpora.cmake" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -1,6 +1,7 @@
 # Seed corpora from the forge's own data set: runs the forge into OUT/forge
 # and copies each target's files into OUT/TARGET.
-#   cmake -DFORGE=<zeltox-forge> -DOUT=<dir> -P seed_corpora.cmake
+# The level set's text form comes from the level tools' export.
+#   cmake -DFORGE=<zeltox-forge> -DLEVELS=<zeltox-levels> -DOUT=<dir> -P seed_corpora.cmake
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/forge)
@@ -18,7 +19,8 @@ set(SEEDS_highscore "QUENDA.DAT")
 set(SEEDS_voice "SCT.DAT;*.VOC")
 set(SEEDS_music "*.MSD")
 set(SEEDS_script "")
-foreach(t picture font box level_set highscore voice music script)
+set(SEEDS_level_text "*.LEV")
+foreach(t picture font box level_set highscore voice music script level_text)
   file(MAKE_DIRECTORY ${OUT}/${t})
   foreach(pattern IN LISTS SEEDS_${t})
     file(GLOB found ${OUT}/forge/${pattern})
@@ -28,4 +30,9 @@ foreach(t picture font box level_set highscore voice music script)
     file(COPY ${found} DESTINATION ${OUT}/${t})
   endforeach()
 endforeach()
+execute_process(COMMAND ${LEVELS} export ${OUT}/forge/VIDUVI.LEV -o ${OUT}/level_text/forge.txt RESULT_VARIABLE rc
+  OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the level export failed (${rc})")
+endif()
 message("seed corpora in ${OUT}")
