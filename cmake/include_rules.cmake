@@ -6,7 +6,7 @@
 # The targets whose sources the check knows, by folder; tests/ and bench/
 # follow from these (see check_includes.cmake).
 set(ZELTOX_CHECKED_TARGETS
-  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_headless zeltox_sdl
+  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_audio zeltox_headless zeltox_sdl
   zeltox_base zeltox_gfx zeltox_sound zeltox_input zeltox_ui zeltox_puzzle zeltox_editor zeltox_app
   zeltox_forge zeltox-headless)
 

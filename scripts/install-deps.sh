@@ -10,7 +10,7 @@ set -euo pipefail
 
 group=${1:-test}
 
-play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev)
+play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev libadplug-dev)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox adplay
   xvfb xdotool desktop-file-utils appstream man-db groff-base dpkg-dev file
@@ -28,7 +28,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   for tool in cmake g++ make pkg-config; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
-  for lib in sdl2 zlib; do
+  for lib in sdl2 zlib adplug; do
     pkg-config --exists "$lib" 2>/dev/null || missing+=("$lib (development files)")
   done
   if [ ${#missing[@]} -ne 0 ]; then

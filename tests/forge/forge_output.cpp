@@ -39,11 +39,9 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-}  // namespace
-
-RunResult run_forge(const std::vector<std::string>& args) {
+RunResult run_tool(const char* binary, const std::vector<std::string>& args) {
     TempDir logs;
-    std::string command = quoted(ZELTOX_FORGE_BIN);
+    std::string command = quoted(binary);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " >" + quoted(logs.file("out")) + " 2>" + quoted(logs.file("err"));
     const int raw = std::system(command.c_str());
@@ -53,6 +51,12 @@ RunResult run_forge(const std::vector<std::string>& args) {
     r.err = slurp(logs.file("err"));
     return r;
 }
+
+}  // namespace
+
+RunResult run_forge(const std::vector<std::string>& args) { return run_tool(ZELTOX_FORGE_BIN, args); }
+
+RunResult run_headless(const std::vector<std::string>& args) { return run_tool(ZELTOX_HEADLESS_BIN, args); }
 
 bool file_exists(const std::string& path) {
     std::error_code ec;

@@ -103,6 +103,14 @@ Canvas forge_screen(int number) {
     }
 }
 
+std::vector<LabelBox> forge_screen_labels(int number) {
+    std::vector<LabelBox> labels;
+    std::vector<LabelBox>* before = record_labels(&labels);
+    forge_screen(number);
+    record_labels(before);
+    return labels;
+}
+
 // The high-score table as the game's reset leaves it: entries 0..9 score
 // 300, 550, ... 2550 under one name, entry 10 empty; little-endian scores,
 // then the 15-byte names.

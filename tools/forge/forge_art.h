@@ -63,6 +63,10 @@ Canvas forge_tile_canvas();
 // sheet); any other number gives an all-black picture.
 Canvas forge_screen(int number);
 
+// The boxes around every text baked into picture ZARORI<number>.PIC (as
+// forge_screen makes it), in picture coordinates.
+std::vector<LabelBox> forge_screen_labels(int number);
+
 // The box pictures REZIRA<number>.PCC, number 2..4, as pixels and as files.
 Canvas forge_box_picture(int number);
 Bytes forge_box_image(int number);

@@ -21,7 +21,8 @@ namespace {
                  "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
                  "         [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
+                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+                 "         [--voice-driver on|off] [--audio-out FILE.wav]\n");
     std::exit(1);
 }
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
+    int voice_on = -1;  // not given: as the FM driver
+    std::string audio_out;
     // The files directory: --dir is both layers; without any, ".".
     std::string data_dir;
     std::string user_dir;
@@ -125,6 +128,16 @@ int main(int argc, char** argv) {
                 fm_on = false;
             else
                 fail("--fm-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--voice-driver") {
+            if (value == "on")
+                voice_on = 1;
+            else if (value == "off")
+                voice_on = 0;
+            else
+                fail("--voice-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--audio-out") {
+            if (value.empty()) fail("--audio-out: needs a file name");
+            audio_out = value;
         } else if (opt == "--fm-vector") {
             uint64_t v = 0;
             const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
@@ -147,6 +160,11 @@ int main(int argc, char** argv) {
         }
     }
     headless_set_fm_driver(fm_on, fm_vector);
+    // Without a sound card neither driver answers: --fm-driver off alone
+    // takes the voice driver away too.
+    headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
+    if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
+        fail("--audio-out: cannot write '" + audio_out + "'");
     // A data set named alone is an installed game's: the player's files go
     // to the host's user directory, as the windowed game keeps them.
     if (user_dir.empty() && !data_dir.empty()) {

@@ -136,7 +136,11 @@ uint8_t* dos_memory(uint16_t segment, uint16_t offset) {
     return machine().memory.data() + linear;
 }
 
-uint8_t dos_peek(uint16_t segment, uint16_t offset) { return *dos_memory(segment, offset); }
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    uint8_t status = 0;
+    if (headless_sound_peek(segment, offset, &status)) return status;
+    return *dos_memory(segment, offset);
+}
 
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = machine().memory.data() + n * 4u;

@@ -115,6 +115,7 @@ int64_t clock_calendar_seconds() {
 
 void program_exit(int status) {
     HeadlessMachine& m = machine();
+    headless_sound_finish();
     write_text_file(m.console_path, machine_text_screen());
     write_text_file(m.trace_path, m.trace);
     for (OpenFile& f : m.files) {
@@ -151,12 +152,14 @@ void headless_reset() {
     m.shots_dir = ".";
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
+    m.voice_driver_on = true;
     m.trace.clear();
     m.trace_hook = nullptr;
     m.read_hook = nullptr;
     m.console_path.clear();
     m.trace_path.clear();
     dos_reset();
+    headless_sound_reset();
 }
 
 void headless_set_trace_hook(HeadlessTraceHook hook) { machine().trace_hook = hook; }
@@ -184,15 +187,6 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
 }
 
 void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
-
-void headless_set_fm_driver(bool on, uint8_t vector) {
-    machine().fm_driver_on = on;
-    machine().fm_vector = vector;
-}
-
-bool headless_fm_driver_on() { return machine().fm_driver_on; }
-
-uint8_t headless_fm_vector() { return machine().fm_vector; }
 
 uint64_t headless_now_ms() { return machine().now_ms; }
 

@@ -94,8 +94,6 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
 
-uint8_t dos_peek(uint16_t segment, uint16_t offset) { return memory[linear(segment, offset)]; }
-
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = &memory[n * 4];
     const uint32_t offset = v[0] | v[1] << 8;

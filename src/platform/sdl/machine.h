@@ -38,6 +38,11 @@ struct SdlMachine {
 
 extern SdlMachine sdl;
 
+// The audio device and the sound driver stand-ins behind it; false (and
+// no driver resident) when there is no audio device.
+bool sdl_audio_open();
+void sdl_audio_close();
+
 // The settings in force (flags over the config file), the config file's
 // path (empty when there is no home) and where screenshots go.
 extern Settings sdl_settings;

@@ -78,6 +78,7 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
     const std::string text = sdl.mode == VGA_MODE_TEXT
                                  ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
                                  : std::string();
+    sdl_audio_close();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltox: cannot open the window\n");
         return 1;
     }
+    sdl_audio_open();  // without a device the game plays silently, as without a card
     game_main();
     program_exit(0);
 }

@@ -1,10 +1,16 @@
-// Sound drivers on the real machine: none is resident. The FM interrupt
-// finds nothing and changes no register; the voice block answers every
-// call with AX = 1, "initialisation failed", so effects stay off.
+// Sound drivers where the SDL files run without a sound card of ours (the
+// browser page): none is resident. The FM interrupt finds nothing and
+// changes no register; the voice block answers every call with AX = 1,
+// "initialisation failed", so effects stay off. No status is ever handed
+// over, so memory reads are plain reads. The windowed game has its drivers
+// in audio.cpp instead.
 #include "platform/sound_drivers.h"
+#include "platform/dos.h"
 
 void fm_driver_interrupt(uint8_t, DriverRegs*) {}
 
 void voice_driver_call(uint16_t, DriverRegs* regs) {
     if (regs != nullptr) regs->ax = 1;
 }
+
+uint8_t dos_peek(uint16_t segment, uint16_t offset) { return *dos_memory(segment, offset); }
