@@ -13,7 +13,7 @@ jobs=${JOBS:-3}
 seconds=${BENCH_SECONDS:-10}
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench >/dev/null
+cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-solver >/dev/null
 
 missing=()
 for p in xvfb xdotool imagemagick; do
@@ -37,7 +37,8 @@ rows=$(mktemp)
   "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
   echo "sequencer + OPL2 real-time factor | - | no music sequencer is built yet"
   echo "VOC mixer real-time factor | - | no voice mixer is built yet"
-  echo "solver pushes searched per second | - | no solver is built yet"
+  # The level solver's own benchmark, each solve held to 1 s and 1 GiB.
+  "$build/zeltox-bench-solver" 1 1024 | sed -n 's/^deepest shortest solution within \(.*\): \([0-9]*\) pushes; up to \([0-9]*\) pushes tried per second$/solver pushes searched per second | \3 | best of its scrambles; deepest shortest solution \2 pushes within \1/p'
 } >"$rows"
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
