@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: every benchmark, printed as one table with the machine it ran
 # on. Builds the release tree (build/release), forges a data set, runs the
-# headless figures (bench/bench.cpp) and the window's (bench/window.sh,
+# headless figures (bench/bench.cpp), the sound players' (bench/sound.cpp),
+# the solver's (bench/solver) and the window's (bench/window.sh,
 # under its own Xvfb; xvfb, xdotool and imagemagick are installed when
 # missing). Nothing here is a test: the figures are printed, not judged.
 #
@@ -13,7 +14,7 @@ jobs=${JOBS:-3}
 seconds=${BENCH_SECONDS:-10}
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-solver >/dev/null
+cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-sound zeltox-bench-solver >/dev/null
 
 missing=()
 for p in xvfb xdotool imagemagick; do
@@ -35,8 +36,7 @@ rows=$(mktemp)
   "$build/bench/zeltox-bench" game --headless "$build/zeltox-headless" --data "$data" --runs 5
   "$build/bench/zeltox-bench" startup --headless "$build/zeltox-headless" --data "$data" --runs 9
   "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
-  echo "sequencer + OPL2 real-time factor | - | no music sequencer is built yet"
-  echo "VOC mixer real-time factor | - | no voice mixer is built yet"
+  "$build/bench/zeltox-bench-sound" 60
   # The level solver's own benchmark, each solve held to 1 s and 1 GiB.
   "$build/zeltox-bench-solver" 1 1024 | sed -n 's/^deepest shortest solution within \(.*\): \([0-9]*\) pushes; up to \([0-9]*\) pushes tried per second$/solver pushes searched per second | \3 | best of its scrambles; deepest shortest solution \2 pushes within \1/p'
 } >"$rows"
