@@ -1,104 +1,121 @@
-// zeltox-bench-sound: real-time factors of the sound stand-ins' two
-// players on the forge's own files: the CMF sequencer driving the emulated
-// OPL2 (AdPlug's Nuked OPL, as the mixer uses it) over the four music
-// pieces, and the Voice File decoder with its resampler over the three
-// effects, each looped to SECONDS of audio (default 60). Prints lines
-// "figure | value | detail".
+// zeltox-bench-sound: real-time factors of the sound drivers' stand-ins,
+// played the way the game plays them on the headless machine: music by the
+// FM driver (the CMF sequencer with the OPL2 synthesised, through the
+// mixer) over the four forged pieces, a piece that ends started again; and
+// effects by the voice driver (the Voice File decoder and resampler,
+// through the mixer) over the three forged effects, each played to its end
+// again and again. Each runs SECONDS of virtual time (default 60) with the
+// mixed audio going to /dev/null, and once more with nothing synthesised to
+// show the players' share. Prints lines "figure | value | detail".
 //
 //   zeltox-bench-sound [SECONDS]
-#include <adplug/nemuopl.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "forge.h"
-#include "platform/audio/cmf_sequencer.h"
-#include "platform/audio/sound_stand_in.h"
-#include "platform/audio/voc_player.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "sound/music.h"
+#include "sound/voice.h"
 
 namespace {
 
-constexpr int CHUNK = 1024;
+namespace fs = std::filesystem;
 
-uint16_t word_at(const Bytes& b, size_t at) { return at + 1 < b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0; }
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void put(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// Every piece in turn for `audio` seconds each; with_chip false runs the
-// sequencer alone, to tell its share from the chip's.
-double music_factor(double audio, bool with_chip, uint64_t* frames_out) {
-    static CmfSequencer seq;
-    CNemuopl opl(SOUND_RATE);
-    static int16_t buf[CHUNK * 2];
-    uint64_t frames = 0;
+void fresh_machine(const std::string& dir, bool synthesised) {
+    headless_reset();
+    headless_set_dir(dir.c_str());
+    headless_set_max_ms(UINT64_MAX / 2);
+    if (synthesised) headless_set_audio_out("/dev/null");
+    music = {0, 0, 0, 0, 1, 0};
+    voice = {};
+}
+
+// Wall seconds for `seconds` of each piece.
+double play_music(const std::string& dir, double seconds, bool synthesised) {
+    fresh_machine(dir, synthesised);
+    music_init();
+    music.music_on = 1;
     const auto start = std::chrono::steady_clock::now();
     for (int piece = 1; piece <= 4; ++piece) {
-        const Bytes cmf = forge_music(piece);
-        const uint16_t instruments_at = word_at(cmf, 6), music_at = word_at(cmf, 8), ticks = word_at(cmf, 12);
-        const uint16_t count = word_at(cmf, 36);
-        seq = CmfSequencer{};
-        cmf_reset(&seq, &opl);
-        if (instruments_at + size_t{count} * CMF_INSTRUMENT_BYTES <= cmf.size())
-            cmf_set_instruments(&seq, cmf.data() + instruments_at, count);
-        cmf_set_clock(&seq, ticks ? static_cast<uint16_t>(PIT_HZ / ticks) : 0);
-        const uint32_t size = music_at < cmf.size() ? static_cast<uint32_t>(cmf.size() - music_at) : 0;
-        cmf_play(&seq, &opl, cmf.data() + music_at, size);
-        const uint64_t target = static_cast<uint64_t>(audio * SOUND_RATE);
-        for (uint64_t done = 0; done < target;) {
-            uint32_t n = cmf_samples_to_tick(&seq);
-            if (n > CHUNK) n = CHUNK;
-            if (n > target - done) n = static_cast<uint32_t>(target - done);
-            if (with_chip) opl.update(buf, static_cast<int>(n));
-            cmf_advance(&seq, &opl, n);
-            done += n;
-            if (!seq.playing) cmf_play(&seq, &opl, cmf.data() + music_at, size);  // loop as the game does
+        if (music_load(("ZELO" + std::to_string(piece) + ".MSD").c_str()) != 0) return -1;
+        music_start();
+        music.music_running = 1;
+        const uint64_t end = headless_now_ms() + static_cast<uint64_t>(seconds * 1000);
+        while (headless_now_ms() < end) {
+            clock_delay_ms(50);
+            music_keep_alive();
         }
-        frames += target;
+        music_stop();
     }
-    *frames_out = frames;
-    return static_cast<double>(frames) / SOUND_RATE / seconds_since(start);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    headless_set_audio_out(nullptr);
+    return music.fm_present == 1 ? wall : -1;
 }
 
-double voice_factor(double audio, uint64_t* frames_out) {
-    static VocPlayer player;
-    static int32_t out[CHUNK * 2];
-    uint64_t frames = 0;
+double play_effects(const std::string& dir, double seconds, bool synthesised) {
+    fresh_machine(dir, synthesised);
+    voice.effects_on = 1;
+    voice_init();
+    if (voice.voice_usable != 1) return -1;
     const auto start = std::chrono::steady_clock::now();
     for (int effect = 1; effect <= 3; ++effect) {
-        const Bytes voc = forge_effect(effect);
-        const uint64_t target = static_cast<uint64_t>(audio * SOUND_RATE);
-        uint64_t done = 0;
-        while (done < target) {
-            voc_start(&player, voc.data(), static_cast<uint32_t>(voc.size()), word_at(voc, 20));
-            int got = CHUNK;
-            while (got == CHUNK && done < target) {
-                got = voc_render(&player, out, CHUNK);
-                done += static_cast<uint64_t>(got);
-            }
-            if (done == 0) break;  // an effect with no sound would loop for ever
+        const uint64_t end = headless_now_ms() + static_cast<uint64_t>(seconds * 1000);
+        while (headless_now_ms() < end) {
+            const uint64_t before = headless_now_ms();
+            play_effect(effect, true);  // to its end, the status polled as the game does
+            if (headless_now_ms() == before) return -1;
         }
-        frames += done;
     }
-    *frames_out = frames;
-    return static_cast<double>(frames) / SOUND_RATE / seconds_since(start);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    headless_set_audio_out(nullptr);
+    return wall;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double audio = argc > 1 ? std::atof(argv[1]) : 60.0;
-    uint64_t frames = 0;
-    const double both = music_factor(audio, true, &frames);
-    const double alone = music_factor(audio, false, &frames);
-    std::printf("sequencer + OPL2 real-time factor | %.0f x | 4 pieces x %.0f s at %d Hz; the sequencer alone %.0f x\n",
-                both, audio, SOUND_RATE, alone);
-    const double voice = voice_factor(audio, &frames);
-    std::printf("VOC decoder real-time factor | %.0f x | 3 effects looped to %.0f s each, resampled to %d Hz\n", voice,
-                audio, SOUND_RATE);
-    return 0;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    char pattern[] = "/tmp/zeltox-bench-sound-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 2;
+    const std::string dir = pattern;
+    for (int piece = 1; piece <= 4; ++piece) put(dir + "/ZELO" + std::to_string(piece) + ".MSD", forge_music(piece));
+    for (int effect = 1; effect <= 3; ++effect) put(dir + "/S" + std::to_string(effect) + ".VOC", forge_effect(effect));
+    put(dir + "/SCT.DAT", forge_voice_driver());
+
+    int status = 0;
+    const double music_wall = play_music(dir, seconds, true), music_quiet = play_music(dir, seconds, false);
+    if (music_wall > 0 && music_quiet > 0) {
+        std::printf(
+            "sequencer + OPL2 real-time factor | %.0f x | 4 pieces x %.0f s, mixed at 49716 Hz; the "
+            "sequencer without the chip %.0f x\n",
+            4 * seconds / music_wall, seconds, 4 * seconds / music_quiet);
+    } else {
+        std::fprintf(stderr, "zeltox-bench-sound: the music did not play\n");
+        status = 1;
+    }
+    const double voice_wall = play_effects(dir, seconds, true), voice_quiet = play_effects(dir, seconds, false);
+    if (voice_wall > 0 && voice_quiet > 0) {
+        std::printf(
+            "VOC mixer real-time factor | %.0f x | 3 effects played over and over for %.0f s each, mixed "
+            "at 49716 Hz; without mixing %.0f x\n",
+            3 * seconds / voice_wall, seconds, 3 * seconds / voice_quiet);
+    } else {
+        std::fprintf(stderr, "zeltox-bench-sound: the effects did not play\n");
+        status = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return status;
 }
