@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         music_start();
         music.music_running = 1;
         for (int i = 0; i < 6; ++i) {
-            clock_delay_ms(synthesised ? 40 : 1 + tail.byte() * 16u);
+            clock_delay_ms(synthesised ? 40 : 1 + tail.byte() * 4u);
             music_keep_alive();
         }
     }
