@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# The windowed game's figures under its own Xvfb, with the renderer SDL
-# picks and with SDL's software renderer: start-up to the first title frame
+# The windowed game's figures under its own Xvfb: with the renderer the game
+# chooses (OpenGL when it has a GPU behind it, else SDL's software renderer
+# on a plain framebuffer, which is what Xvfb gets), with SDL's software
+# renderer forced (SDL_RENDER_DRIVER=software, its framebuffer then still
+# going through OpenGL) and with OpenGL forced (on Mesa's CPU rasteriser
+# under Xvfb): start-up to the first title frame
 # (exec until the window shows a picture that is not black, polled with
 # ImageMagick's import every few ms, so within about 20 ms), and the CPU
 # share (% of one core, from utime + stime) and RSS of the animated title
@@ -55,13 +59,13 @@ click_screen() {  # screen pixel (x, y) of the 320x200 picture in the 960x720 wi
 }
 now_ms() { date +%s%3N; }
 
-measure() {  # label, then the environment for the game
+measure() {  # label, then the game's environment
   local label=$1 start win shown=""
   shift
-  rm -f "$work/data/QUENDA.DAT"
-  "$forge" "$work/data" >/dev/null
+  rm -rf "$work/user"
   start=$(now_ms)
-  (cd "$work/data" && exec env "$@" "$zeltox" >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  (cd "$work" && exec env "$@" "$zeltox" --data "$work/data" --user-dir "$work/user" >"$work/stdout.txt" \
+    2>"$work/stderr.txt") &
   game_pid=$!
   for _ in $(seq 1000); do
     win=$(window_id)
@@ -84,5 +88,6 @@ measure() {  # label, then the environment for the game
   game_pid=""
 }
 
-measure "default renderer" ZELTOX_BENCH=1
-measure "software renderer" SDL_RENDER_DRIVER=software
+measure "the game's choice" ZELTOX_BENCH=1
+measure "SDL software renderer" SDL_RENDER_DRIVER=software
+measure "OpenGL renderer" SDL_RENDER_DRIVER=opengl
