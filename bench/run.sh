@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make bench: every benchmark, printed as one table with the machine it ran
 # on. Builds the release tree (build/release), forges a data set, runs the
-# headless figures (bench/bench.cpp), the sound players' (bench/sound.cpp),
+# headless figures (bench/bench.cpp), the sound stand-ins' (bench/sound),
 # the solver's (bench/solver) and the window's (bench/window.sh,
 # under its own Xvfb; xvfb, xdotool and imagemagick are installed when
 # missing). Nothing here is a test: the figures are printed, not judged.
@@ -36,7 +36,14 @@ rows=$(mktemp)
   "$build/bench/zeltox-bench" game --headless "$build/zeltox-headless" --data "$data" --runs 5
   "$build/bench/zeltox-bench" startup --headless "$build/zeltox-headless" --data "$data" --runs 9
   "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
-  "$build/bench/zeltox-bench-sound" 60
+  # The sound stand-ins' own benchmark: one factor per piece and per effect.
+  "$build/zeltox-bench-sound" 60 | awk '
+    /^music ZELO/ { m = m sep1 $NF; sep1 = ", "; if (!mn || $NF < mn) mn = $NF; if ($NF > mx) mx = $NF }
+    /^effect S/ { e = e sep2 $NF; sep2 = ", "; if (!en || $NF < en) en = $NF; if ($NF > ex) ex = $NF }
+    END {
+      printf "sequencer + OPL2 real-time factor | %s..%s x | the 4 pieces (%s), with the mixer, 60 s each\n", mn, mx, m
+      printf "VOC mixer real-time factor | %s..%s x | the 3 effects (%s), decoded, resampled and mixed\n", en, ex, e
+    }'
   # The level solver's own benchmark, each solve held to 1 s and 1 GiB.
   "$build/zeltox-bench-solver" 1 1024 | sed -n 's/^deepest shortest solution within \(.*\): \([0-9]*\) pushes; up to \([0-9]*\) pushes tried per second$/solver pushes searched per second | \3 | best of its scrambles; deepest shortest solution \2 pushes within \1/p'
 } >"$rows"

@@ -6,6 +6,7 @@
 constexpr int FONT_SIZE = 2048;
 constexpr uint8_t GLYPH_WIDTH = 5;
 constexpr uint8_t GLYPH_HEIGHT = 8;
+constexpr int CELL_WIDTH = GLYPH_WIDTH + 1;  // one empty column after each glyph
 constexpr uint32_t TYPE_DELAY_MS = 10;
 
 extern uint8_t font[FONT_SIZE];

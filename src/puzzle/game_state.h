@@ -59,6 +59,14 @@ struct GameState {
 
 extern GameState game;
 
+// The record of game.level, or an empty record when the level lies outside
+// the set; used by the task screen and the level result.
+const LevelRecord& current_record();
+
+// Adds points to game.score, which is a 32-bit counter and wraps instead of
+// overflowing; used by the level result and the bonus games' matching.
+void add_score(int64_t points);
+
 struct SheetPosition {
     int16_t x, y;
 };

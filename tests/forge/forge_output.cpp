@@ -42,7 +42,12 @@ std::string slurp(const std::string& path) {
 RunResult run_tool(const char* binary, const std::vector<std::string>& args) {
     TempDir logs;
     std::string command = quoted(binary);
+    // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+    // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (const std::string& a : args) command += " " + quoted(a);
+#pragma GCC diagnostic pop
     command += " >" + quoted(logs.file("out")) + " 2>" + quoted(logs.file("err"));
     const int raw = std::system(command.c_str());
     RunResult r;

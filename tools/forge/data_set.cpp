@@ -145,7 +145,12 @@ std::vector<ForgeFile> forge_data_set() {
     add("Z88.FNT", forge_font(), false);
     add("VIDUVI.LEV", forge_level_set(), true);
     for (int n = 1; n <= 4; ++n) add("ZELO" + std::to_string(n) + ".MSD", forge_music(n), false);
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int n = 1; n <= 3; ++n) add("S" + std::to_string(n) + ".VOC", forge_effect(n), false);
+#pragma GCC diagnostic pop
     add("SCT.DAT", forge_voice_driver(), false);
     add("QUENDA.DAT", forge_high_scores(), true);
     return files;

@@ -1,7 +1,8 @@
 // zeltox-forge: writes the game's free data set.
 //
-//   zeltox-forge [--force] OUTDIR   every data file; an existing level set
-//                                   or high-score table is kept unless
+//   zeltox-forge [--force] OUTDIR   every data file, and the icons in
+//                                   OUTDIR/icons; an existing level set or
+//                                   high-score table is kept unless
 //                                   --force is given
 //   zeltox-forge --preview DIR      PNG previews of the pictures
 //   zeltox-forge --showcase DIR     the data set with a small level set and
@@ -53,8 +54,11 @@ int write_whole(const std::string& path, const Bytes& bytes) {
 
 int forge(const std::string& dir, bool force) {
     if (!make_dir(dir)) return 1;
+    if (!make_dir(dir + "/icons")) return 1;
+    std::vector<ForgeFile> files = forge_data_set();
+    for (ForgeFile& icon : forge_icons()) files.push_back(std::move(icon));
     int written = 0;
-    for (const ForgeFile& file : forge_data_set()) {
+    for (const ForgeFile& file : files) {
         const std::string path = dir + "/" + file.name;
         std::error_code ec;
         if (file.players_file && !force && std::filesystem::exists(path, ec)) {

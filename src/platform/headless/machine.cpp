@@ -149,7 +149,12 @@ void headless_reset() {
     m.press_armed = false;
     m.press_reads = 0;
     m.wait_until = 0;
+    // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+    // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     m.shots_dir = ".";
+#pragma GCC diagnostic pop
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
     m.voice_driver_on = true;

@@ -27,6 +27,9 @@ void fill(void*, Uint8* stream, int bytes) {
 }  // namespace
 
 bool sdl_audio_open() {
+    // --no-music and --no-effects: that driver is absent, as on a PC
+    // without it; with neither there is nothing to play.
+    if (!sdl_settings.music && !sdl_settings.effects) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = SOUND_RATE;
@@ -43,8 +46,10 @@ bool sdl_audio_open() {
     }
     // Set up before the audio thread starts rendering.
     sound_stand_in_reset();
-    sound_fm_install(FM_VECTOR);
-    sound_voice_enable(true);
+    sound_set_music_volume(sdl_settings.music_volume);
+    sound_set_effects_volume(sdl_settings.effects_volume);
+    if (sdl_settings.music) sound_fm_install(FM_VECTOR);
+    sound_voice_enable(sdl_settings.effects);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

@@ -22,10 +22,6 @@
 #define ZELTOX_VERSION "unknown"
 #endif
 
-Settings sdl_settings;
-std::string sdl_config_file;
-std::string sdl_pictures_dir;
-
 namespace {
 
 // A signal ends the program at once; the backend writes no files, so
@@ -138,10 +134,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    if (!sdl_window_open()) {
-        std::fprintf(stderr, "zeltox: cannot open the window\n");
-        return 1;
-    }
+    if (!sdl_window_open()) return 1;
     sdl_audio_open();  // without a device the game plays silently, as without a card
     game_main();
     program_exit(0);

@@ -48,6 +48,22 @@ bool sdl_picture_changed() {
     return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
 }
 
+void sdl_picture_dirty_rows(uint8_t* dirty) {
+    const bool all =
+        sdl.mode == VGA_MODE_TEXT || last.mode != sdl.mode || std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0;
+    std::memset(dirty, all ? 1 : 0, COMPOSE_TEXT_H);
+    if (all) return;
+    const uint8_t* page = sdl.pages[sdl.shown_page];
+    for (int y = 0; y < VGA_HEIGHT; ++y)
+        dirty[y] = std::memcmp(page + y * VGA_WIDTH, last.page + y * VGA_WIDTH, VGA_WIDTH) != 0;
+    const bool moved = last.pointer != sdl.pointer_visible ||
+                       (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy));
+    for (int r = 0; moved && r < POINTER_H; ++r) {
+        if (last.pointer && last.pointer_y + r < VGA_HEIGHT) dirty[last.pointer_y + r] = 1;
+        if (sdl.pointer_visible && sdl.mouse_dy + r < VGA_HEIGHT) dirty[sdl.mouse_dy + r] = 1;
+    }
+}
+
 void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h) {
     remember();
     if (sdl.mode == VGA_MODE_TEXT) {

@@ -55,6 +55,10 @@ void key_down(const SDL_KeyboardEvent& k) {
         if (k.repeat == 0) sdl_window_toggle_fullscreen();
         return;
     }
+    if (sc == SDL_SCANCODE_F12) {
+        if (k.repeat == 0) sdl_screenshot();
+        return;
+    }
     // Ctrl with a letter gives its control code, as the BIOS does.
     if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && k.keysym.sym >= SDLK_a && k.keysym.sym <= SDLK_z) {
         sdl_key_push(k.keysym.sym - SDLK_a + 1);
@@ -74,8 +78,8 @@ bool handle(const SDL_Event& e) {
     case SDL_QUIT: program_exit(0);
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl_window_note_change(); [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -100,7 +104,7 @@ bool handle(const SDL_Event& e) {
             held_buttons |= bit;
         else
             held_buttons &= static_cast<uint16_t>(~bit);
-        sdl.buttons.push(held_buttons);
+        sdl.buttons.push(held_buttons, sdl.mouse_cx, sdl.mouse_dy);
         return true;
     }
     case SDL_KEYDOWN: key_down(e.key); return true;
@@ -128,6 +132,7 @@ bool sdl_pump() {
         // After a present (which may have waited for the retrace) the next
         // one is due a little before the next retrace.
         next_check_us = presented ? sdl_now_us() + period - 2000 : now + period / 2;
+        sdl_window_remember_if_due();
     }
     return input;
 }
