@@ -7,6 +7,7 @@
 #include "app/bonus.h"
 #include "app/highscore.h"
 #include "app/title.h"
+#include "gfx/dissolve.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/wipe.h"
