@@ -5,6 +5,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "gfx/box_image.h"
+#include "gfx/dissolve.h"
 #include "gfx/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
