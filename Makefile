@@ -9,7 +9,7 @@ WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench
+.PHONY: play test werror tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench
 
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
@@ -53,6 +53,14 @@ soak: deps
 bench: deps
 	JOBS=$(JOBS) bench/run.sh
 
+# Every build type with warnings as errors: GCC's optimised builds warn
+# where the Debug build of `make test` does not.
+werror: deps
+	for t in Release RelWithDebInfo Debug; do \
+	    cmake -S . -B build/werror-$$t -DCMAKE_BUILD_TYPE=$$t -DZELTOX_WERROR=ON && \
+	    cmake --build build/werror-$$t -j $(JOBS) || exit 1; \
+	done
+
 # The sound driver stand-ins under ThreadSanitizer: the audio thread
 # rendering while the game thread calls the drivers and reads their status.
 tsan: deps
@@ -71,12 +79,15 @@ deb: build
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,
 # .wasm, .data), and the headless runner for Node into
-# build/web-cmake/runner.
+# build/web-cmake/runner. The OPL emulator comes from Debian's adplug
+# source package, unpacked into build/adplug-src.
 web: deps-web
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
+	scripts/adplug-source.sh build/adplug-src
 	$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DZELTOX_WERROR=ON -DZELTOX_TESTS=OFF \
-	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT))
+	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT)) \
+	    -DZELTOX_WEB_ADPLUG_SRC=$(abspath build/adplug-src)
 	$(EMENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
 serve-web:
