@@ -72,7 +72,8 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> b) {
 // mutation that found a fault can join the corpus.
 const std::vector<uint8_t>* current_input = nullptr;
 
-void save_current_input() {
+// Only a sanitizer build registers it; other builds would warn it is unused.
+[[maybe_unused]] void save_current_input() {
     if (current_input == nullptr) return;
     std::FILE* f = std::fopen("crash-input", "wb");
     if (f == nullptr) return;
