@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/common/host_paths.h"
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
@@ -21,7 +22,8 @@ namespace {
                  "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
                  "         [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n");
+                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+                 "         [--record FILE.zrec | --replay FILE.zrec]\n");
     std::exit(1);
 }
 
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
     // The files directory: --dir is both layers; without any, ".".
     std::string data_dir;
     std::string user_dir;
+    std::string record_path, replay_path;
+    bool max_ms_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         std::string value;
@@ -142,6 +146,13 @@ int main(int argc, char** argv) {
             if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v))
                 fail("--max-ms: expected milliseconds, got '" + value + "'");
             headless_set_max_ms(v);
+            max_ms_given = true;
+        } else if (opt == "--record") {
+            if (value.empty() || !writable_file(value)) fail("--record: cannot write '" + value + "'");
+            record_path = value;
+        } else if (opt == "--replay") {
+            if (value.empty()) fail("--replay: needs a journal");
+            replay_path = value;
         } else {
             fail("unknown option " + opt);
         }
@@ -154,6 +165,21 @@ int main(int argc, char** argv) {
         if (user_dir.empty()) fail("--data: no user directory ($HOME is not set); give --user-dir DIR");
     }
     headless_set_layers(user_dir.empty() ? "." : user_dir.c_str(), data_dir.empty() ? "." : data_dir.c_str());
+    if (!replay_path.empty()) {
+        // The journal answers every input read: there is nothing to script,
+        // and the recorded session, however long, sets the pace.
+        if (script_given) fail("--replay and --script exclude each other");
+        if (!record_path.empty()) fail("--replay and --record exclude each other");
+        std::string error;
+        bool refused = false;
+        if (!journal_replay_start(replay_path, &error, &refused)) {
+            std::fprintf(stderr, "zeltox-headless: %s\n", error.c_str());
+            return refused ? JOURNAL_MISMATCH_STATUS : 1;
+        }
+        if (!max_ms_given) headless_set_max_ms(UINT64_MAX);
+        game_main();
+        program_exit(0);
+    }
     if (script_given) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
@@ -163,6 +189,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltox-headless: %s:%d: %s\n", script_path.c_str(), headless_script_error_line(),
                      headless_script_error());
         return 1;
+    }
+    if (!record_path.empty()) {
+        std::string error;
+        if (!journal_record_start(record_path, "headless", &error)) fail(error);
     }
     game_main();
     program_exit(0);

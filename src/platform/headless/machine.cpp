@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
@@ -96,24 +97,51 @@ std::string machine_text_screen() {
 
 // ---- clock.h ----
 
-void clock_delay_ms(uint32_t ms) { machine_advance(ms); }
+void clock_delay_ms(uint32_t ms) {
+    if (journal_replaying()) {
+        journal_take_delay(ms);
+    } else {
+        journal_note_delay(ms);
+    }
+    machine_advance(ms);
+}
+
+namespace {
+
+int64_t virtual_calendar_seconds() {
+    const HeadlessMachine& m = machine();
+    return m.start_epoch + static_cast<int64_t>(m.now_ms / 1000);
+}
+
+}  // namespace
 
 void clock_time_of_day(int* minute, int* second) {
-    const int64_t t = clock_calendar_seconds();
-    const int64_t in_day = ((t % 86400) + 86400) % 86400;
-    if (minute) *minute = static_cast<int>((in_day / 60) % 60);
-    if (second) *second = static_cast<int>(in_day % 60);
+    int mm, ss;
+    if (journal_replaying()) {
+        journal_take_time_of_day(&mm, &ss);
+    } else {
+        const int64_t t = virtual_calendar_seconds();
+        const int64_t in_day = ((t % 86400) + 86400) % 86400;
+        mm = static_cast<int>((in_day / 60) % 60);
+        ss = static_cast<int>(in_day % 60);
+        journal_note_time_of_day(mm, ss);
+    }
+    if (minute) *minute = mm;
+    if (second) *second = ss;
 }
 
 int64_t clock_calendar_seconds() {
-    const HeadlessMachine& m = machine();
-    return m.start_epoch + static_cast<int64_t>(m.now_ms / 1000);
+    if (journal_replaying()) return journal_take_calendar();
+    const int64_t t = virtual_calendar_seconds();
+    journal_note_calendar(t);
+    return t;
 }
 
 // ---- program.h ----
 
 void program_exit(int status) {
     HeadlessMachine& m = machine();
+    status = journal_replay_end(journal_end(status));
     write_text_file(m.console_path, machine_text_screen());
     write_text_file(m.trace_path, m.trace);
     for (OpenFile& f : m.files) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/common/journal.h"
 #include "platform/sdl/machine.h"
 
 namespace {
@@ -22,6 +23,7 @@ int64_t last_end_us = -1000000;
 }  // namespace
 
 void clock_delay_ms(uint32_t ms) {
+    journal_note_delay(ms);
     const int64_t start = sdl_now_us();
     if (start - last_end_us > CARRY_GAP_US) carry_us = 0;
     const int64_t deadline = start + static_cast<int64_t>(ms) * 1000 - carry_us;
@@ -47,8 +49,14 @@ void clock_time_of_day(int* minute, int* second) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    const int sec = std::min(local.tm_sec, 59);  // leap second
+    journal_note_time_of_day(local.tm_min, sec);
     if (minute != nullptr) *minute = local.tm_min;
-    if (second != nullptr) *second = std::min(local.tm_sec, 59);  // leap second
+    if (second != nullptr) *second = sec;
 }
 
-int64_t clock_calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t clock_calendar_seconds() {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    journal_note_calendar(now);
+    return now;
+}
