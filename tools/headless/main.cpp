@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     std::string data_dir;
     std::string user_dir;
     std::string record_path, replay_path;
+    bool shots_given = false;
     bool max_ms_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
             if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
                 fail("--shots: cannot use directory '" + value + "'");
             headless_set_shots_dir(value.c_str());
+            shots_given = true;
         } else if (opt == "--console") {
             if (!value.empty() && !writable_file(value)) fail("--console: cannot write '" + value + "'");
             headless_set_console_file(value.c_str());
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
             return refused ? JOURNAL_MISMATCH_STATUS : 1;
         }
         if (!max_ms_given) headless_set_max_ms(UINT64_MAX);
+        headless_set_replay_shots(shots_given);
         game_main();
         program_exit(0);
     }

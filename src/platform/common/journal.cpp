@@ -10,6 +10,8 @@
 #include <map>
 #include <unordered_map>
 
+#include <zlib.h>
+
 #include "platform/common/file_layers.h"
 #include "platform/common/journal_format.h"
 #include "platform/common/plain_name.h"
@@ -37,7 +39,10 @@ struct Recorder {
 Recorder* recorder = nullptr;
 
 void write_bytes(const Bytes& b) {
-    if (!recorder->failed && !b.empty() && std::fwrite(b.data(), 1, b.size(), recorder->file) != b.size()) {
+    // Flushed at once: a session that ends by a signal or a crash keeps all
+    // but its last run, which is what a bug report needs.
+    if (!recorder->failed && !b.empty() &&
+        (std::fwrite(b.data(), 1, b.size(), recorder->file) != b.size() || std::fflush(recorder->file) != 0)) {
         recorder->failed = true;
         std::fprintf(stderr, "zeltox: cannot write the journal %s; the recording stops here\n", recorder->path.c_str());
     }
@@ -94,7 +99,6 @@ void note(uint8_t call, const Bytes& args, const Bytes& answer) {
             break;
         }
     }
-    if (r.calls % 4096 == 0) std::fflush(r.file);
 }
 
 // The number of the file contents in the journal, written now when new.
@@ -108,11 +112,20 @@ uint32_t blob_id(const void* data, int32_t got) {
     const uint32_t id = static_cast<uint32_t>(r.blobs.size());
     r.blobs.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + got);
     r.blob_ids[digest].push_back(id);
+    // Pictures and the like shrink well; the journal keeps them deflated.
+    uLongf packed_size = compressBound(static_cast<uLong>(got));
+    Bytes packed(packed_size);
+    if (compress2(packed.data(), &packed_size, static_cast<const Bytef*>(data), static_cast<uLong>(got), 9) != Z_OK) {
+        recorder->failed = true;
+        std::fprintf(stderr, "zeltox: cannot pack file contents for the journal; the recording stops here\n");
+        return id;
+    }
     JournalBytes b;
     b.u8(JOURNAL_TAG_BLOB);
     b.varint(static_cast<uint64_t>(got));
+    b.varint(packed_size);
     write_bytes(b.bytes);
-    write_bytes(r.blobs.back());
+    write_bytes(Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed_size)));
     return id;
 }
 

@@ -60,6 +60,7 @@ struct JournalEntry {
     std::vector<uint8_t> answer;  // what the machine answered
     uint32_t repeat_period;       // 0, or: this is a run of the `period` entries before, `count` more times
     uint64_t repeat_count;
+    size_t offset;  // of its first byte in the file
 };
 
 struct Journal {

@@ -1,5 +1,7 @@
 // Reading a journal file: the header, the entries and the file contents,
 // every length checked against the bytes there and the layout of its call.
+#include <zlib.h>
+
 #include <cstring>
 
 #include "platform/common/journal.h"
@@ -82,19 +84,30 @@ bool journal_parse(const uint8_t* data, size_t size, Journal* out, std::string* 
     if (!r.ok()) return fail(error, size, "the header is cut off");
 
     size_t literal_since_run = 0;  // literal entries since the last run
+    uint64_t blob_bytes = 0;
     while (!r.at_end()) {
         const size_t at = r.pos;
         if (out->ended) return fail(error, at, "bytes after the end of the session");
         const uint8_t tag = r.u8();
         if (tag == JOURNAL_TAG_BLOB) {
             const uint64_t n = r.varint();
-            if (!r.ok() || n > JOURNAL_MAX_BLOB) return fail(error, at, "file contents of an impossible size");
-            if (!r.has(n)) return fail(error, at, "file contents cut off");
-            out->blobs.push_back(r.bytes(n));
+            const uint64_t packed = r.varint();
+            blob_bytes += n;
+            if (!r.ok() || n == 0 || n > JOURNAL_MAX_BLOB || blob_bytes > JOURNAL_MAX_BLOBS_TOTAL)
+                return fail(error, at, "file contents of an impossible size");
+            if (!r.has(packed)) return fail(error, at, "file contents cut off");
+            std::vector<uint8_t> contents(n);
+            uLongf size_out = static_cast<uLongf>(n);
+            if (uncompress(contents.data(), &size_out, data + r.pos, static_cast<uLong>(packed)) != Z_OK ||
+                size_out != n)
+                return fail(error, at, "file contents that do not unpack");
+            r.pos += packed;
+            out->blobs.push_back(std::move(contents));
             continue;
         }
         JournalEntry e{};
         e.call = tag;
+        e.offset = at;
         if (tag == JOURNAL_TAG_RUN) {
             e.repeat_period = static_cast<uint32_t>(r.varint());
             e.repeat_count = r.varint();

@@ -16,8 +16,9 @@ constexpr uint8_t JOURNAL_TAG_RUN = 0xF0;   // the entries before, repeated
 constexpr uint8_t JOURNAL_TAG_BLOB = 0xF1;  // file contents, referred to by number
 constexpr uint32_t JOURNAL_NO_BLOB = 0xFFFFFFFFu;
 constexpr uint32_t JOURNAL_MAX_PERIOD = 8;
-constexpr size_t JOURNAL_MAX_FIELD = 1024;      // args or answer of one call
-constexpr size_t JOURNAL_MAX_BLOB = 64u << 20;  // one file's contents
+constexpr size_t JOURNAL_MAX_FIELD = 1024;                // args or answer of one call
+constexpr size_t JOURNAL_MAX_BLOB = 64u << 20;            // one file's contents
+constexpr uint64_t JOURNAL_MAX_BLOBS_TOTAL = 256u << 20;  // all of them, unpacked
 constexpr size_t JOURNAL_MAX_DATA_FILES = 4096;
 
 struct JournalBytes {

@@ -131,14 +131,12 @@ int journal_replay_end(int status) {
     const JournalEntry* e = next_entry();
     p.stopped = true;
     if (e && e->call == JOURNAL_END && static_cast<int32_t>(journal_get_u32(e->answer, 0)) == status) return status;
-    std::fprintf(stderr,
-                 "zeltox-headless: replay stopped at journal entry %llu: expected %s, the game ended (status %d)\n",
-                 static_cast<unsigned long long>(p.calls),
-                 e ? (e->call == JOURNAL_END ? describe_end(static_cast<int32_t>(journal_get_u32(e->answer, 0)))
-                                             : journal_describe(e->call, e->args))
-                         .c_str()
-                   : "more of the journal (it was cut off)",
-                 status);
+    const std::string expected =
+        !e ? std::string("the journal ends here (the recording was cut off)")
+           : "expected " + (e->call == JOURNAL_END ? describe_end(static_cast<int32_t>(journal_get_u32(e->answer, 0)))
+                                                   : journal_describe(e->call, e->args));
+    std::fprintf(stderr, "zeltox-headless: replay stopped at journal entry %llu: %s, the game ended (status %d)\n",
+                 static_cast<unsigned long long>(p.calls), expected.c_str(), status);
     return JOURNAL_MISMATCH_STATUS;
 }
 

@@ -122,6 +122,13 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     uint16_t b, x, y;
     if (journal_replaying()) {
         journal_take_mouse_read(&b, &x, &y);
+        // What the player saw when pressing: one shot per press.
+        if (b != 0 && m.replay_buttons == 0 && m.replay_shots) {
+            char name[32];
+            std::snprintf(name, sizeof name, "press-%04d", ++m.replay_presses);
+            machine_write_shot(name);
+        }
+        m.replay_buttons = b;
     } else {
         script_at_read(ReadKind::MOUSE);
         const bool pressing = m.scripted && m.next_command < m.script.size() &&

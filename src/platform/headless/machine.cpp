@@ -178,6 +178,9 @@ void headless_reset() {
     m.shots_dir = ".";
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
+    m.replay_shots = false;
+    m.replay_buttons = 0;
+    m.replay_presses = 0;
     m.trace.clear();
     m.console_path.clear();
     m.trace_path.clear();
@@ -207,6 +210,8 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
 }
 
 void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
+
+void headless_set_replay_shots(bool on) { machine().replay_shots = on; }
 
 void headless_set_fm_driver(bool on, uint8_t vector) {
     machine().fm_driver_on = on;

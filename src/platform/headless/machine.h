@@ -79,6 +79,11 @@ struct HeadlessMachine {
     bool fm_driver_on;
     uint8_t fm_vector;
 
+    // Replay: shots of the display at each press the journal brings.
+    bool replay_shots;
+    uint16_t replay_buttons;
+    int replay_presses;
+
     // Output.
     std::string trace;
     std::string console_path;
