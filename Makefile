@@ -3,14 +3,21 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTBUILD := build/test
 PREFIX ?= /usr/local
+WEBBUILD := build/web-cmake
+WEBOUT := build/web
+# Debian's emscripten finds its Node modules here.
+EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test deps deps-play build install deb clean
+.PHONY: play test deps deps-play deps-web build install deb clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
 
 deps-play:
 	@scripts/install-deps.sh play
+
+deps-web:
+	@scripts/install-deps.sh web
 
 # The game, the forge and the data set only: no tests, no test packages.
 build: deps-play
@@ -22,8 +29,10 @@ build: deps-play
 play: build
 	$(RELEASE)/zeltox
 
-test: deps
-	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON
+# The browser test plays the page of `make web` against zeltox-headless.
+test: deps web
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON \
+	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data)
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -34,6 +43,20 @@ install: build
 deb: build
 	cd $(RELEASE) && cpack -G DEB
 	cp $(RELEASE)/zeltox_*.deb build/
+
+# The page: the native forge makes the data set (build/release/data), emcc
+# builds the game for the browser into build/web (index.html, zeltox.js,
+# .wasm, .data).
+web: deps-web
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
+	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
+	$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DZELTOX_WERROR=ON -DZELTOX_TESTS=OFF \
+	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT))
+	$(EMENV) cmake --build $(WEBBUILD) -j $(JOBS)
+
+serve-web:
+	@echo "Zeltox at http://127.0.0.1:8000/"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBOUT)
 
 clean:
 	rm -rf build

@@ -24,7 +24,8 @@ endfunction()
 # What each file outside src/ may include, beyond its own folder:
 #   tools/forge      the forge library's link line (PNG only)
 #   tools/headless   the runner's link line (the game and the headless backend)
-#   tests/platform   the contract and every backend (the SDL tests use only its SDL-free headers)
+#   tests/platform   the contract, every backend and the sound stand-ins (the SDL tests use only
+#                    its SDL-free headers)
 #   tests/X          what src/X may include, the headless backend that runs it, tests/support
 #   tools/*, tests/*, bench/ otherwise: the whole game, the contract, the headless backend, the
 #                    forge and the level tools' library, never the SDL backend
@@ -43,7 +44,7 @@ function(allowed_for rel out)
   elseif(rel MATCHES "^tools/headless/")
     set(a "${REACH_zeltox-headless}")
   elseif(rel MATCHES "^tests/platform/")
-    set(a "platform;headless;sdl;png;common;test:platform;test:support")
+    set(a "platform;headless;sdl;png;common;audio;test:platform;test:support")
   elseif(rel MATCHES "^tests/([^/]+)/" AND DEFINED "REACH_zeltox_${CMAKE_MATCH_1}")
     set(d "${CMAKE_MATCH_1}")
     set(a "${REACH_zeltox_${d}};headless;png;common;test:${d};test:support")
@@ -76,6 +77,14 @@ foreach(rel IN LISTS files)
       set(sdl_header "${CMAKE_MATCH_1}")
       if(NOT rel MATCHES "^src/platform/sdl/")
         message("${rel}: #include <${sdl_header}>: only src/platform/sdl may see SDL")
+        math(EXPR faults "${faults} + 1")
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "#[ \t]*include[ \t]*<(adplug/[^>]*)>")
+      # AdPlug stays behind the sound driver stand-ins and their tests.
+      if(NOT rel MATCHES "^(src|tests)/platform/audio/")
+        message("${rel}: #include <${CMAKE_MATCH_1}>: only src/platform/audio may see AdPlug")
         math(EXPR faults "${faults} + 1")
       endif()
       continue()

@@ -6,7 +6,7 @@
 # The targets whose sources the check knows, by folder; tests/ and bench/
 # follow from these (see check_includes.cmake).
 set(ZELTOX_CHECKED_TARGETS
-  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_headless zeltox_sdl
+  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_audio zeltox_headless zeltox_sdl
   zeltox_base zeltox_gfx zeltox_sound zeltox_input zeltox_ui zeltox_puzzle zeltox_editor zeltox_app
   zeltox_forge zeltox-headless)
 
@@ -47,6 +47,11 @@ foreach(t IN LISTS ZELTOX_CHECKED_TARGETS)
     string(APPEND _rules "set(\"REACH_${t}\" \"${reach}\")\n")
   endif()
 endforeach()
+# The web backend is built only under emcc (make web); its link line there
+# is the SDL backend's host-free files, the common parts and the contract.
+if(NOT TARGET zeltox_web)
+  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;sdl;common;platform\")\n")
+endif()
 file(WRITE ${CMAKE_BINARY_DIR}/include_rules_generated.cmake "${_rules}")
 
 add_test(NAME include_direction

@@ -2,6 +2,7 @@
 # Installs the Debian packages a build needs, asking apt only for what is
 # missing.
 #   scripts/install-deps.sh play   the game and the forge
+#   scripts/install-deps.sh web    those and emcc, for the page (make web)
 #   scripts/install-deps.sh        everything the tests need as well
 # Without apt it says which packages to install and goes on when the tools
 # and libraries are present.
@@ -9,13 +10,17 @@ set -euo pipefail
 
 group=${1:-test}
 
-play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev)
+play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev libadplug-dev)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox adplay
   xvfb xdotool desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
+# The page's compiler, and the browser its test runs in.
+web_packages=(emscripten)
+browser_packages=(chromium)
 packages=("${play_packages[@]}")
-[ "$group" = play ] || packages+=("${test_packages[@]}")
+[ "$group" = play ] || packages+=("${web_packages[@]}")
+[ "$group" = play ] || [ "$group" = web ] || packages+=("${test_packages[@]}" "${browser_packages[@]}")
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   # Another distribution: check what the build itself needs.
@@ -23,7 +28,7 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   for tool in cmake g++ make pkg-config; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
-  for lib in sdl2 zlib; do
+  for lib in sdl2 zlib adplug; do
     pkg-config --exists "$lib" 2>/dev/null || missing+=("$lib (development files)")
   done
   if [ ${#missing[@]} -ne 0 ]; then

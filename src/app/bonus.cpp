@@ -78,11 +78,11 @@ void end_game() {
 void run_bonus_game(bool hard) {
     set_up(hard);
 
-    enum class Next { Refill, Draw, Wait };
-    Next next = Next::Refill;
+    enum class Next { REFILL, DRAW, WAIT };
+    Next next = Next::REFILL;
     for (;;) {
-        if (next == Next::Refill) refill_step();
-        if (next != Next::Wait) draw_bonus_screen();
+        if (next == Next::REFILL) refill_step();
+        if (next != Next::WAIT) draw_bonus_screen();
 
         mouse_show();
         wait_click_timed();
@@ -96,18 +96,18 @@ void run_bonus_game(bool hard) {
         if (y >= 186 && x >= 190 && x <= 318) {
             if (x <= 230) {
                 sound_dialog();
-                next = Next::Draw;
+                next = Next::DRAW;
                 continue;
             }
             if (x <= 286) break;
             if (confirm_box(CONFIRM_QUIT) == 1) shutdown();
-            next = Next::Draw;
+            next = Next::DRAW;
             continue;
         }
 
         push_zone_from_click(x, y);
         if (game.push_side == PUSH_NONE) {
-            next = Next::Wait;
+            next = Next::WAIT;
             continue;
         }
         if (hard)
@@ -116,7 +116,7 @@ void run_bonus_game(bool hard) {
             push_tile();
         draw_bonus_screen();
         match_after_push();
-        next = Next::Refill;
+        next = Next::REFILL;
     }
     end_game();
 }

@@ -13,7 +13,6 @@
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -56,7 +55,7 @@ constexpr int16_t PLAY_RIGHT = 211;
 enum TitleChoice { CHOICE_EDITOR, CHOICE_PLAY, CHOICE_QUIT };
 
 void show_driver_notice() {
-    vga_set_mode(VGA_MODE_TEXT);
+    set_video_mode(DISPLAY_MODE_TEXT);
     for (int i = 0; i < 3; ++i) {
         console_set_cursor(1, 1 + i);
         console_write(DRIVER_NOTICE[i]);
@@ -182,7 +181,7 @@ void shutdown() {
     if (music.fm_present == 1) music_release();
     if (voice.voice_buffer_allocated == 1) voice_free_buffer();
     if (voice.voice_driver_loaded == 1) voice_shutdown();
-    vga_set_mode(VGA_MODE_TEXT);  // clears the text screen
+    set_video_mode(DISPLAY_MODE_TEXT);  // clears the text screen
     console_set_cursor(1, 1);
     console_write(FAREWELL_LINE);
     console_set_cursor(1, 5);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor_level.h"
 #include "editor/pass_code_editor.h"
 #include "editor/recording.h"
 #include "gfx/font.h"
@@ -61,11 +62,9 @@ constexpr int16_t ORIGINAL_MOVES_Y = 120, PLAY_MOVES_Y = 130;
 constexpr uint8_t BLACK = 0, CAPTION_COLOUR = 40;
 
 // Tile picker: the sheet's cells are 31 x 25; the digit sprites right of
-// x 303 are hidden, and clicks on the unused strip past x 278 are ignored.
+// x 303 are hidden, and clicks right of the tile cells (x 279 on) are ignored.
 constexpr int16_t PICKER_RIGHT = 278;
 constexpr int16_t DIGIT_COLUMN_X = 303;
-
-LevelRecord& current_level() { return game.level_set[game.level < LEVEL_COUNT ? game.level : LAST_LEVEL_INDEX]; }
 
 bool level_is_empty(const LevelRecord& record) {
     for (int i = 0; i < BOARD_SIZE; ++i) {
@@ -97,7 +96,7 @@ void step_level(int delta) {
 
 void goal_to_start() {
     if (confirm_box(CONFIRM_COPY_GOAL_TO_START) == 0) return;
-    LevelRecord& record = current_level();
+    LevelRecord& record = editor_level();
     std::memcpy(record.start_field, record.goal_field, sizeof record.start_field);
     record.move_limit = 0;  // not complete until a start field is recorded
 }
@@ -111,7 +110,7 @@ void save_from_editor() {
 void place_tile(int16_t x, int16_t y) {
     const int col = (x - (FIELD_X - 1)) / CELL_PITCH_X + 1;
     const int row = (y - (FIELD_Y - 1)) / CELL_PITCH_Y + 1;
-    current_level().goal_field[cell_index(col, row)] = static_cast<TileId>(game.current_tile);
+    editor_level().goal_field[cell_index(col, row)] = static_cast<TileId>(game.current_tile);
     game.goal_changed = 1;
 }
 
@@ -187,7 +186,7 @@ void run_editor() {
 }
 
 void draw_editor_screen() {
-    const LevelRecord& record = current_level();
+    const LevelRecord& record = editor_level();
     mouse_hide();
     begin_frame();
     copy_to_screen(3);
@@ -225,7 +224,7 @@ void pick_tile() {
 }
 
 bool leave_level_check() {
-    const LevelRecord& record = current_level();
+    const LevelRecord& record = editor_level();
     if (level_is_empty(record)) return true;
     if (game.goal_changed == 1) {
         message_box(MSG_START_FIELD_MISSING);

@@ -3,6 +3,7 @@
 // entered before a game always names one level.
 #include "editor/pass_code_editor.h"
 
+#include "editor/editor_level.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
@@ -52,8 +53,9 @@ bool code_is_taken(const uint8_t (&code)[CODE_LENGTH], int own) {
 }  // namespace
 
 void edit_pass_code() {
-    const int own = game.level < LEVEL_COUNT ? game.level : LEVEL_COUNT - 1;
-    uint8_t(&code)[CODE_LENGTH] = game.level_set[own].code;
+    LevelRecord& record = editor_level();
+    const int own = static_cast<int>(&record - game.level_set);  // its index, not a duplicate of itself
+    uint8_t(&code)[CODE_LENGTH] = record.code;
     load_picture(3, "ZARORI3.PIC");
     for (;;) {
         const int set = draw_code(code);

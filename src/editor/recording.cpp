@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/editor_level.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
@@ -21,9 +22,17 @@ constexpr int16_t TASK_LEFT = 89, TASK_RIGHT = 131;
 constexpr int16_t RESTART_RIGHT = 188;
 constexpr int16_t DONE_LEFT = 190;
 
-enum StripButton { STRIP_NONE, STRIP_TASK, STRIP_RESTART, STRIP_DONE };
+// Board cell (col, row) at (9 + 32 (col - 1), 10 + 26 (row - 1)), as in play.
+constexpr int16_t FIELD_X = 9, FIELD_Y = 10;
+constexpr int16_t CELL_PITCH_X = 32, CELL_PITCH_Y = 26;
+constexpr int16_t START_TILE_X = 228, START_TILE_Y = 9;
+constexpr int16_t MOVES_Y = 146;
+constexpr int16_t CAPTION_X = 220, NUMBER_RIGHT = 280;
+constexpr uint8_t BLACK = 0, CAPTION_COLOUR = 40;
 
-StripButton strip_button(int16_t x, int16_t y) {
+enum StripAction { STRIP_NONE, STRIP_TASK, STRIP_RESTART, STRIP_DONE, STRIP_PUSHED };
+
+StripAction strip_button(int16_t x, int16_t y) {
     if (y < STRIP_TOP || x < TASK_LEFT) return STRIP_NONE;
     if (x <= TASK_RIGHT) return STRIP_TASK;
     if (x <= RESTART_RIGHT) return STRIP_RESTART;
@@ -38,97 +47,69 @@ void draw_editor_play_screen() {
     game.thumbnail_shown = 0;
 }
 
-// A push from the click, if it is one; false when the click was no push.
-bool push_from_click() {
-    push_zone_from_click(mouse.x, mouse.y);
-    if (game.push_side == PUSH_NONE) return false;
-    game.moves = static_cast<int16_t>(game.moves + 1);
-    push_tile();
-    return true;
+// Waits until a click hits a button of the strip or makes a push, as in
+// level play; STRIP_PUSHED after a push.
+StripAction wait_button_or_push() {
+    for (;;) {
+        mouse_show();
+        wait_click();
+        const StripAction button = strip_button(mouse.x, mouse.y);
+        if (button != STRIP_NONE) return button;
+        push_zone_from_click(mouse.x, mouse.y);
+        if (game.push_side != PUSH_NONE) {
+            game.moves = static_cast<int16_t>(game.moves + 1);
+            push_tile();
+            return STRIP_PUSHED;
+        }
+    }
 }
 
-LevelRecord& current_level() { return game.level_set[game.level < LEVEL_COUNT ? game.level : LEVEL_COUNT - 1]; }
-
-// Board cell (col, row) at (9 + 32 (col - 1), 10 + 26 (row - 1)), as in play.
-constexpr int16_t FIELD_X = 9, FIELD_Y = 10;
-constexpr int16_t CELL_PITCH_X = 32, CELL_PITCH_Y = 26;
-constexpr int16_t START_TILE_X = 228, START_TILE_Y = 9;
-constexpr int16_t MOVES_Y = 146;
-constexpr int16_t CAPTION_X = 220, NUMBER_RIGHT = 280;
-constexpr uint8_t BLACK = 0, CAPTION_COLOUR = 40;
+// The start, and a start over: the goal field and an empty hand.
+void start_recording(const LevelRecord& record) {
+    game.moves = 0;
+    game.current_tile = 0;
+    game.recording_start_field = 1;
+    std::memcpy(game.board, record.goal_field, sizeof game.board);
+}
 
 }  // namespace
 
 void record_start_field() {
-    LevelRecord& record = current_level();
+    LevelRecord& record = editor_level();
+    start_recording(record);
     for (;;) {
-        // Start, and start over: the goal field and an empty hand.
-        game.moves = 0;
-        game.current_tile = 0;
-        game.recording_start_field = 1;
-        std::memcpy(game.board, record.goal_field, sizeof game.board);
-        bool restart = false;
-        while (!restart) {
-            draw_editor_play_screen();
-            bool redraw = false;
-            while (!redraw) {
-                mouse_show();
-                wait_click();
-                switch (strip_button(mouse.x, mouse.y)) {
-                case STRIP_TASK:
-                    show_task();
-                    redraw = true;
-                    break;
-                case STRIP_RESTART: redraw = restart = true; break;
-                case STRIP_DONE:
-                    std::memcpy(record.start_field, game.board, sizeof record.start_field);
-                    record.move_limit = static_cast<uint8_t>(game.moves + 4);  // modulo 256
-                    record.start_tile = static_cast<TileId>(game.current_tile);
-                    game.recording_start_field = 0;
-                    return;
-                case STRIP_NONE:
-                    if (push_from_click()) {
-                        game.goal_changed = 0;
-                        redraw = true;
-                    }
-                    break;
-                }
-            }
+        draw_editor_play_screen();
+        switch (wait_button_or_push()) {
+        case STRIP_TASK: show_task(); break;
+        case STRIP_RESTART: start_recording(record); break;
+        case STRIP_PUSHED: game.goal_changed = 0; break;
+        case STRIP_DONE:
+            std::memcpy(record.start_field, game.board, sizeof record.start_field);
+            record.move_limit = static_cast<uint8_t>(game.moves + 4);  // modulo 256
+            record.start_tile = static_cast<TileId>(game.current_tile);
+            game.recording_start_field = 0;
+            return;
+        case STRIP_NONE: break;
         }
     }
 }
 
 void test_level() {
     game.testing_level = 1;
+    load_start_field(game.level);
     for (;;) {
-        load_start_field(game.level);
-        bool restart = false;
-        while (!restart) {
-            draw_editor_play_screen();
-            if (board_matches_goal(game.level)) {
-                game.testing_level = 0;
-                return;
-            }
-            bool redraw = false;
-            while (!redraw) {
-                mouse_show();
-                wait_click();
-                switch (strip_button(mouse.x, mouse.y)) {
-                case STRIP_TASK:
-                    show_task();
-                    redraw = true;
-                    break;
-                case STRIP_RESTART: redraw = restart = true; break;
-                case STRIP_DONE: game.testing_level = 0; return;
-                case STRIP_NONE: redraw = push_from_click(); break;
-                }
-            }
-        }
+        draw_editor_play_screen();
+        if (board_matches_goal(game.level)) break;  // no pause on the solved board
+        const StripAction action = wait_button_or_push();
+        if (action == STRIP_TASK) show_task();
+        if (action == STRIP_RESTART) load_start_field(game.level);
+        if (action == STRIP_DONE) break;
     }
+    game.testing_level = 0;
 }
 
 void draw_start_field_screen() {
-    const LevelRecord& record = current_level();
+    const LevelRecord& record = editor_level();
     mouse_hide();
     begin_frame();
     copy_to_screen(1);

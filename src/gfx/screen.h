@@ -3,13 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/display.h"
+
 using BufferId = uint8_t;  // 0 = display memory, 1..4 = off-screen buffers
 
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 200;
-constexpr int SCREEN_SIZE = SCREEN_WIDTH * SCREEN_HEIGHT;
+// The game's names for the display adapter's picture and modes.
+constexpr int SCREEN_WIDTH = VGA_WIDTH;
+constexpr int SCREEN_HEIGHT = VGA_HEIGHT;
+constexpr int SCREEN_SIZE = VGA_PAGE_SIZE;
 constexpr int PALETTE_SIZE = 768;
-constexpr uint8_t DISPLAY_MODE_GRAPHICS = 19;
+constexpr uint8_t DISPLAY_MODE_GRAPHICS = VGA_MODE_GRAPHICS;
+constexpr uint8_t DISPLAY_MODE_TEXT = VGA_MODE_TEXT;
 
 struct ScreenBuffer {
     uint8_t pixels[SCREEN_SIZE];

@@ -19,7 +19,7 @@ constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 constexpr int TYPED_SPACE = 95;  // shown and stored as '_' while typing
 
-enum class Step { Erase, Redraw, Idle, Finish };
+enum class Step { ERASE, REDRAW, IDLE, FINISH };
 
 // What a typed code becomes in the name, or 0 when it is not accepted.
 char name_character(int c) {
@@ -38,19 +38,19 @@ std::string enter_name(int16_t y) {
     copy_from_screen(3);
 
     std::string name;
-    Step step = Step::Erase;
-    while (step != Step::Finish) {
-        if (step == Step::Erase) {
+    Step step = Step::ERASE;
+    while (step != Step::FINISH) {
+        if (step == Step::ERASE) {
             name.clear();
-            step = Step::Redraw;
+            step = Step::REDRAW;
         }
-        if (step == Step::Redraw) {
+        if (step == Step::REDRAW) {
             begin_frame();
             copy_to_screen(3);
             draw_text(0, name.c_str(),
                       static_cast<int16_t>(NAME_RIGHT_EDGE - CELL_WIDTH * static_cast<int>(name.size())), y, 15, -1);
             show_frame();
-            step = Step::Idle;
+            step = Step::IDLE;
         }
 
         // The cursor block cycles through palette entries 1..254 and 0.
@@ -64,26 +64,26 @@ std::string enter_name(int16_t y) {
         int code = key_read();
         if (code == KEY_EXTENDED) {
             const int scan = key_read();
-            if (scan == KEY_DELETE_SCAN) step = Step::Erase;
+            if (scan == KEY_DELETE_SCAN) step = Step::ERASE;
             // Other extended keys, and a second code of 0, are ignored.
             continue;
         }
         if (code == KEY_BACKSPACE) {
             if (!name.empty()) {
                 name.pop_back();
-                step = Step::Redraw;
+                step = Step::REDRAW;
             }
             continue;
         }
         if (code == KEY_ENTER || code == KEY_ESCAPE) {
             // Escape keeps what was typed, like Enter.
-            step = Step::Finish;
+            step = Step::FINISH;
             continue;
         }
         const char c = name_character(code);
-        if (c == 0 || name.size() >= static_cast<size_t>(NAME_MAX)) continue;
+        if (c == 0 || name.size() >= static_cast<size_t>(NAME_LENGTH_MAX)) continue;
         name.push_back(c);
-        step = Step::Redraw;
+        step = Step::REDRAW;
     }
 
     for (char& c : name)

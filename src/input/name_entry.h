@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int NAME_MAX = 14;
+constexpr int NAME_LENGTH_MAX = 14;
 
 // y is the top row of the name line. Returns the name (possibly empty),
 // underscores turned back into spaces.

@@ -36,7 +36,9 @@ constexpr uint32_t DOS_MEMORY_SIZE = 0x100000;
 // reads are always inside the memory).
 uint8_t* dos_memory(uint16_t segment, uint16_t offset);
 
-// Byte at segment:offset.
+// Byte at segment:offset. At the status byte and word handed to the sound
+// drivers it is the driver's current value (a wait on the voice status
+// lets the machine breathe: the window pumps, the virtual clock runs).
 uint8_t dos_peek(uint16_t segment, uint16_t offset);
 
 // Interrupt vector n as (segment << 16) | offset.

@@ -56,13 +56,17 @@ int push_into(TileId* board, PushSide side, int line, TileId tile) {
     }
 }
 
+namespace {
+
 // The push that push_side, push_col and push_row describe, on the board in
 // play with the low byte of the held tile.
-static int shift_line() {
+int shift_line() {
     const bool row = game.push_side == PUSH_RIGHT || game.push_side == PUSH_LEFT;
     return push_into(game.board, game.push_side, row ? game.push_row : game.push_col,
                      static_cast<uint8_t>(game.current_tile));
 }
+
+}  // namespace
 
 void push_tile() {
     int out = shift_line();

@@ -193,7 +193,12 @@ TEST_F(HighScoreTest, SaveWritesTheFileLayout) {
     ASSERT_EQ(b.size(), size_t(HIGHSCORE_FILE_SIZE));
     for (int k = 0; k < HIGHSCORE_ENTRIES; ++k) {
         EXPECT_EQ(score_in(b, k), (k - 5) * 100003) << k;
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         EXPECT_EQ(name_in(b, k), "N" + std::to_string(k)) << k;
+#pragma GCC diagnostic pop
     }
     EXPECT_NE(headless_trace().find("write QUENDA.DAT 209"), std::string::npos);
 }
@@ -256,7 +261,12 @@ Bytes ascending_table() {
     Bytes f(HIGHSCORE_FILE_SIZE, 0);
     for (int k = 0; k < HIGHSCORE_ENTRIES; ++k) {
         put_score(f, k, 1000 + 100 * k);
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         put_name(f, k, "E" + std::to_string(k));
+#pragma GCC diagnostic pop
     }
     return f;
 }

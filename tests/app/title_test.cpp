@@ -54,6 +54,8 @@ TEST_F(TitleTest, StartUpRunsInItsOrder) {
         "voice 0",
         "voice 3",
         "voice 5",
+        "fm 8",  // the resident FM driver: reset, then the status address
+        "fm 1",
         "missing ZARORI1.PIC",
         "missing ZARORI0.PAL",
         "missing Z88.FNT",
@@ -77,6 +79,7 @@ TEST_F(TitleTest, StartUpLoadsTheSharedFiles) {
     game.score = 50;
     game.best_score = 70;
     game.music_track = 3;
+    headless_set_fm_driver(false, 0x80);
     start_up();
     EXPECT_EQ(Bytes(buffer(2), buffer(2) + 64000), sheet);
     uint8_t rgb[3];
@@ -99,17 +102,20 @@ TEST_F(TitleTest, DriverNoticeOnlyWithBlaster) {
         const char* name;
         const char* blaster;  // nullptr: not set
         std::vector<int> keys;
+        bool fm_driver;
         bool notice;
         bool key_left;
     } cases[] = {
-        {"BLASTER set", "A220 I5 D1 T3", {'x'}, true, false},
-        {"BLASTER empty still counts", "", {' '}, true, false},
-        {"an extended key is one key press", "A220", {0, 59}, true, false},
-        {"no BLASTER: no notice, no wait", nullptr, {'x'}, false, true},
+        {"BLASTER set", "A220 I5 D1 T3", {'x'}, false, true, false},
+        {"BLASTER empty still counts", "", {' '}, false, true, false},
+        {"an extended key is one key press", "A220", {0, 59}, false, true, false},
+        {"no BLASTER: no notice, no wait", nullptr, {'x'}, false, false, true},
+        {"the FM driver resident: no notice", "A220", {'x'}, true, false, true},
     };
     for (const Case& c : cases) {
         headless_reset();
         headless_set_dir(dir_.c_str());
+        headless_set_fm_driver(c.fm_driver, 0x80);
         if (c.blaster) headless_set_env("BLASTER", c.blaster);
         for (int k : c.keys) headless_push_key(k);
         start_up();

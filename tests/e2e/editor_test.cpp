@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/file_bytes.h"
 #include "support/signature_font.h"
 
 namespace {
@@ -288,18 +289,48 @@ TEST_F(EditorE2E, LeavingWithoutSavingKeepsTheFile) {
 }
 
 TEST_F(EditorE2E, SaveTheDiskRefusesLeavesTheOldFileAndSaysNothing) {
-    put_data(box);
     const Bytes old = e2e::level_file({built_level()});
-    box.put("VIDUVI.LEV", old);
-    ASSERT_EQ(::chmod(box.data_path("VIDUVI.LEV").c_str(), 0444), 0);  // refused even for root
-    // Level 1 is empty and may be saved; then a shot of what follows.
-    const e2e::RunResult r =
-        box.run(EDITOR_BUTTON + OK_BOX + click(300, 170) + OK_BOX + shot("after") + click(100, 180) + "wait 30\n");
-    ::chmod(box.data_path("VIDUVI.LEV").c_str(), 0644);
+    const std::string blocked = box.dir() + "/blocked";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool read_only;
+    } cases[] = {
+        {"the old file is read-only (refused even for root)", {}, true},
+        // A regular file where the user directory's parent should be.
+        {"the user directory cannot be made", {"--data", box.data_path(""), "--user-dir", blocked + "/user"}, false},
+    };
+    for (const Case& c : cases) {
+        put_data(box);
+        box.put("VIDUVI.LEV", old);
+        write_bytes(blocked, Bytes(10, 0));
+        if (c.read_only) {
+            ASSERT_EQ(::chmod(box.data_path("VIDUVI.LEV").c_str(), 0444), 0);
+        }
+        // Level 1 is empty and may be saved; then a shot of what follows.
+        const e2e::RunResult r =
+            box.run(EDITOR_BUTTON + OK_BOX + click(300, 170) + OK_BOX + shot("after") + click(100, 180) + "wait 30\n",
+                    c.options);
+        ::chmod(box.data_path("VIDUVI.LEV").c_str(), 0644);
+        ASSERT_EQ(r.status, 3) << c.name << ": " << r.errors << tail(r.trace);
+        EXPECT_EQ(box.get("VIDUVI.LEV"), old) << c.name;
+        EXPECT_EQ(r.trace.find(" write "), std::string::npos) << c.name << ": no write line";
+        EXPECT_EQ(diff(box.shot("after"), editor_screen(Level{}, 1, 1)), "") << c.name << ": the editor, no message";
+    }
+}
+
+TEST_F(EditorE2E, SaveGoesToTheUserDirectoryAndIsReadFromThere) {
+    put_data(box);
+    const Bytes data_set = e2e::level_file({});
+    box.put("VIDUVI.LEV", data_set);
+    const std::string user = box.dir() + "/user";
+    const std::vector<std::string> layers = {"--data", box.data_path(""), "--user-dir", user};
+    ASSERT_EQ(box.run(build_level_script(), layers).status, 3);
+    EXPECT_EQ(read_bytes(user + "/VIDUVI.LEV"), e2e::level_file({Level{}, built_level()}));
+    EXPECT_EQ(box.get("VIDUVI.LEV"), data_set) << "the data set is never written";
+    const e2e::RunResult r = box.run(play_script(), layers);
     ASSERT_EQ(r.status, 3) << r.errors << tail(r.trace);
-    EXPECT_EQ(box.get("VIDUVI.LEV"), old);
-    EXPECT_EQ(r.trace.find(" write "), std::string::npos) << "no write line";
-    EXPECT_EQ(diff(box.shot("after"), editor_screen(Level{}, 1, 1)), "") << "the editor screen, no message";
+    EXPECT_TRUE(solved_after_code(r.trace)) << tail(r.trace);
 }
 
 }  // namespace

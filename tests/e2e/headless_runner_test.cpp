@@ -154,10 +154,10 @@ TEST_F(HeadlessRunner, GameThatEndsItselfGivesStatus0) {
 }
 
 TEST_F(HeadlessRunner, EnvironmentReachesTheGame) {
-    // Only with BLASTER does the start-up write its text notice and wait
-    // for a key, which the empty script cannot give.
-    EXPECT_EQ(run({"--console", file("without.txt")}), 3);
-    EXPECT_EQ(run({"--env", "BLASTER=A220 I5 D1", "--console", file("with.txt")}), 3);
+    // Only with BLASTER (and no FM driver) does the start-up write its text
+    // notice and wait for a key, which the empty script cannot give.
+    EXPECT_EQ(run({"--fm-driver", "off", "--console", file("without.txt")}), 3);
+    EXPECT_EQ(run({"--fm-driver", "off", "--env", "BLASTER=A220 I5 D1", "--console", file("with.txt")}), 3);
     EXPECT_EQ(slurp(file("without.txt")), std::string(25, '\n'));
     const std::vector<std::string> with = lines(slurp(file("with.txt")));
     ASSERT_EQ(with.size(), 25u);

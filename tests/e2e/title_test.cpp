@@ -204,7 +204,12 @@ TEST(TitleFrames, StripWrapsAndTileChangesEvery21Frames) {
 
     std::vector<int> tiles;
     for (int i = 0; i < FRAMES; ++i) {
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const Picture f = box.shot("f" + std::to_string(i));
+#pragma GCC diagnostic pop
         ASSERT_TRUE(f.loaded) << i;
         ASSERT_EQ(f.at(78, 100), 1 + i % 250) << "frame " << i << ": strip position";
         ASSERT_EQ(f.at(78, 124), GAP) << "frame " << i << ": the strip is 25 rows tall";
@@ -236,7 +241,14 @@ Bytes pcx(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax, const Bytes& s
         b[4 + 2 * i] = static_cast<uint8_t>(corners[i] & 0xFF);
         b[5 + 2 * i] = static_cast<uint8_t>((corners[i] >> 8) & 0xFF);
     }
+    // A GCC 12 false positive in std::vector's inlined range insert (optimised
+    // builds): the source range lies inside its array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     b.insert(b.end(), stream.begin(), stream.end());
+#pragma GCC diagnostic pop
     return b;
 }
 

@@ -10,6 +10,7 @@
 #include "forge_output.h"
 #include "gfx/box_image.h"
 #include "gfx/screen.h"
+#include "text_scene.h"
 
 namespace {
 
@@ -110,6 +111,22 @@ TEST(ForgeBoxImages, GameDecoderDrawsWhatImageMagickReads) {
                     }
             }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// Every text of every box keeps 4 calm pixels to the box's border and to
+// any other edge of the picture under it.
+constexpr int BOX_TEXT_MARGIN = 4;
+
+TEST(ForgeBoxImages, EveryTextKeepsItsMarginInEveryBoxKind) {
+    for (const text_scene::Screen& box : text_scene::box_screens()) {
+        SCOPED_TRACE(box.name);
+        const text_scene::Scene s = text_scene::draw_twice(box.script, box.draw);
+        const std::vector<text_scene::Piece> pieces = text_scene::text_pieces(s);
+        EXPECT_EQ(text_scene::ink_bands(s).size(), box.lines);
+        for (const text_scene::Piece& p : pieces)
+            EXPECT_GE(text_scene::margin(s, p, BOX_TEXT_MARGIN), BOX_TEXT_MARGIN)
+                << "text at (" << p.x0 << ", " << p.y0 << ")-(" << p.x1 << ", " << p.y1 << ")";
     }
 }
 

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "app/highscore.h"
-#include "app/sound_dialog.h"
 #include "forge_output.h"
 #include "gfx/screen.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
-#include "sound/music.h"
-#include "sound/voice.h"
 #include "text_scene.h"
-#include "ui/boxes.h"
 
 namespace {
 
@@ -110,11 +106,8 @@ TEST(ForgeFont, EveryGlyphIsUnmistakable) {
 // Blank rows between the lines a screen stacks: the text is found as the
 // pixels that differ when the screen is drawn without a font.
 struct StackedScreen {
-    const char* name;
-    std::string script;
-    std::function<void()> draw;
-    size_t lines;  // text lines drawn, blank ones not counted
-    int gap;       // blank rows at least between two lines
+    text_scene::Screen screen;
+    int gap;  // blank rows at least between two lines
 };
 
 void tall_highscore_table(const char* name, int32_t score) {
@@ -126,75 +119,52 @@ void tall_highscore_table(const char* name, int32_t score) {
 }
 
 std::vector<StackedScreen> stacked_screens() {
-    const std::string leave_scores = "click 200 180\n", ok = "click 100 100\n";
+    const std::string leave = "click 200 180\n";
     std::vector<StackedScreen> screens = {
         // Ranks 3..9 stand 9 rows apart; capitals and digits keep to 7 rows,
         // so two blank rows stay between them.
-        {"high scores, capitals and digits", leave_scores,
-         [] {
-             tall_highscore_table("BEZ0815 QI8", 88888888);
-             game.score = 0;
-             highscore_screen();
-         },
-         10, 2},
+        {{"high scores, capitals and digits", leave,
+          [] {
+              tall_highscore_table("BEZ0815 QI8", 88888888);
+              highscore_screen();
+          },
+          10},
+         2},
         // A typed name may hold descenders and bars: one blank row is left.
-        {"high scores, descenders", leave_scores,
-         [] {
-             tall_highscore_table("gjpqy|_gjpqy", 1888888);
-             highscore_screen();
-         },
-         10, 1},
+        {{"high scores, descenders", leave,
+          [] {
+              tall_highscore_table("gjpqy|_gjpqy", 1888888);
+              highscore_screen();
+          },
+          10},
+         1},
+        // The captions of start-field recording, 10 rows apart, with the
+        // level number at the top and the move limit below.
+        {{"recording captions", "",
+          [] {
+              load_picture(1, "ZARORI10.PIC");
+              load_picture(2, "ZARORI1.PIC");
+              game.level = 88;
+              game.level_set[88].move_limit = 88;
+              game.recording_start_field = 1;
+              draw_play_screen();
+          },
+          5},
+         2},
     };
-    // The sound box names the missing driver above the two switch states.
-    screens.push_back({"sound box, no FM driver", "click 100 140\n",
-                       [] {
-                           voice.voice_usable = 1;
-                           sound_dialog();
-                       },
-                       3, 2});
-    screens.push_back({"sound box, no voice driver", "click 100 140\n",
-                       [] {
-                           music.fm_present = 1;
-                           sound_dialog();
-                       },
-                       3, 2});
-    // Every box kind.
-    const std::pair<int, size_t> messages[] = {
-        {MSG_EDIT_WARNING, 6}, {MSG_START_FIELD_MISSING, 5}, {MSG_PASS_CODE_MISSING, 2}, {MSG_NO_SOUND, 6}};
-    for (const auto& [kind, lines] : messages)
-        screens.push_back({"message box", ok, [kind] { message_box(static_cast<MessageKind>(kind)); }, lines, 2});
-    const std::pair<int, size_t> questions[] = {{CONFIRM_NEW_GAME, 3},
-                                                {CONFIRM_QUIT, 4},
-                                                {CONFIRM_RESTART_LEVEL, 4},
-                                                {CONFIRM_COPY_GOAL_TO_START, 4},
-                                                {CONFIRM_OVERWRITE_START_FIELD, 5},
-                                                {CONFIRM_SAVE_LEVELS, 3},
-                                                {CONFIRM_CLEAR_HIGH_SCORES, 2}};
-    for (const auto& [kind, lines] : questions)
-        screens.push_back({"question box", ok, [kind] { confirm_box(static_cast<ConfirmKind>(kind)); }, lines, 2});
-    // The captions of start-field recording, 10 rows apart, with the level
-    // number at the top and the move limit below.
-    screens.push_back({"recording captions", "",
-                       [] {
-                           load_picture(1, "ZARORI10.PIC");
-                           load_picture(2, "ZARORI1.PIC");
-                           game.level = 88;
-                           game.level_set[88].move_limit = 88;
-                           game.recording_start_field = 1;
-                           draw_play_screen();
-                       },
-                       5, 2});
+    // Box lines stand 10 rows apart.
+    for (text_scene::Screen& box : text_scene::box_screens()) screens.push_back({std::move(box), 2});
     return screens;
 }
 
 TEST(ForgeFont, LinesOfEveryScreenKeepBlankRowsBetween) {
-    for (const StackedScreen& screen : stacked_screens()) {
+    for (const auto& [screen, gap] : stacked_screens()) {
         SCOPED_TRACE(screen.name);
         const text_scene::Scene s = text_scene::draw_twice(screen.script, screen.draw);
         const std::vector<text_scene::Band> bands = text_scene::ink_bands(s);
         EXPECT_EQ(bands.size(), screen.lines) << "lines that touch merge into one";
         for (size_t i = 1; i < bands.size(); ++i)
-            EXPECT_GE(bands[i].y0 - bands[i - 1].y1 - 1, screen.gap) << "below the line at y " << bands[i - 1].y0;
+            EXPECT_GE(bands[i].y0 - bands[i - 1].y1 - 1, gap) << "below the line at y " << bands[i - 1].y0;
     }
 }
 

@@ -39,12 +39,15 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-}  // namespace
-
-RunResult run_forge(const std::vector<std::string>& args) {
+RunResult run_tool(const char* binary, const std::vector<std::string>& args) {
     TempDir logs;
-    std::string command = quoted(ZELTOX_FORGE_BIN);
+    std::string command = quoted(binary);
+    // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+    // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (const std::string& a : args) command += " " + quoted(a);
+#pragma GCC diagnostic pop
     command += " >" + quoted(logs.file("out")) + " 2>" + quoted(logs.file("err"));
     const int raw = std::system(command.c_str());
     RunResult r;
@@ -53,6 +56,12 @@ RunResult run_forge(const std::vector<std::string>& args) {
     r.err = slurp(logs.file("err"));
     return r;
 }
+
+}  // namespace
+
+RunResult run_forge(const std::vector<std::string>& args) { return run_tool(ZELTOX_FORGE_BIN, args); }
+
+RunResult run_headless(const std::vector<std::string>& args) { return run_tool(ZELTOX_HEADLESS_BIN, args); }
 
 bool file_exists(const std::string& path) {
     std::error_code ec;

@@ -31,8 +31,10 @@ struct RunResult {
     std::string err;
 };
 
-// Runs zeltox-forge with these arguments.
+// Runs zeltox-forge, or the headless runner zeltox-headless, with these
+// arguments.
 RunResult run_forge(const std::vector<std::string>& args);
+RunResult run_headless(const std::vector<std::string>& args);
 
 bool file_exists(const std::string& path);
 Bytes read_file(const std::string& path);

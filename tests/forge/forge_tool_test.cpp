@@ -53,6 +53,10 @@ const std::vector<FileRule> GAME_FILES = {
     {"QUENDA.DAT", 209, 209},
 };
 
+// The icons an install picks up, in the order files_in lists them.
+const std::vector<std::string> ICON_FILES = {"zeltox-128.png", "zeltox-16.png", "zeltox-256.png",
+                                             "zeltox-32.png",  "zeltox-48.png", "zeltox-64.png"};
+
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -71,9 +75,11 @@ TEST(ForgeTool, WritesEveryFileTheGameReadsAndNothingElse) {
         EXPECT_GE(b.size(), rule.min_size) << rule.name;
         EXPECT_LE(b.size(), rule.max_size) << rule.name;
     }
+    expected.push_back("icons");
     std::sort(expected.begin(), expected.end());
     // No temporary left behind.
     EXPECT_EQ(files_in(dir.path()), expected);
+    EXPECT_EQ(files_in(dir.file("icons")), ICON_FILES);
 }
 
 TEST(ForgeTool, TwoRunsGiveTheSameBytes) {
@@ -82,6 +88,9 @@ TEST(ForgeTool, TwoRunsGiveTheSameBytes) {
     ASSERT_EQ(forge_test::run_forge({b.path()}).status, 0);
     for (const FileRule& rule : GAME_FILES)
         EXPECT_EQ(forge_test::read_file(a.file(rule.name)), forge_test::read_file(b.file(rule.name))) << rule.name;
+    for (const std::string& icon : ICON_FILES)
+        EXPECT_EQ(forge_test::read_file(a.file("icons/" + icon)), forge_test::read_file(b.file("icons/" + icon)))
+            << icon;
 }
 
 TEST(ForgeTool, PlayersFilesAreKeptUnlessForced) {

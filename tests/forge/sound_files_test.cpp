@@ -319,7 +319,12 @@ TEST(ForgeEffects, SoxReadsEachEffectWithItsCharacter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string path = temp_path("S" + std::to_string(c.number) + ".VOC");
+#pragma GCC diagnostic pop
         write_file(path, forge_effect(c.number));
         const std::string stat = run("sox " + path + " -n stat");
         const double seconds = stat_value(stat, "Length (seconds)");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/highscore.h"
+#include "app/sound_dialog.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -14,6 +15,7 @@
 #include "puzzle/game_state.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "ui/boxes.h"
 
 namespace text_scene {
 
@@ -132,6 +134,40 @@ int margin(const Scene& s, const Piece& p, int limit) {
             }
         }
     return best;
+}
+
+std::vector<Screen> box_screens() {
+    std::vector<Screen> screens;
+    const std::string ok = "click 100 100\n", leave = "click 100 140\n";
+    const std::pair<MessageKind, size_t> messages[] = {
+        {MSG_EDIT_WARNING, 6}, {MSG_START_FIELD_MISSING, 5}, {MSG_PASS_CODE_MISSING, 2}, {MSG_NO_SOUND, 6}};
+    for (const auto& [kind, lines] : messages)
+        screens.push_back({"message box " + std::to_string(kind), ok, [k = kind] { message_box(k); }, lines});
+    const std::pair<ConfirmKind, size_t> questions[] = {{CONFIRM_NEW_GAME, 3},
+                                                        {CONFIRM_QUIT, 4},
+                                                        {CONFIRM_RESTART_LEVEL, 4},
+                                                        {CONFIRM_COPY_GOAL_TO_START, 4},
+                                                        {CONFIRM_OVERWRITE_START_FIELD, 5},
+                                                        {CONFIRM_SAVE_LEVELS, 3},
+                                                        {CONFIRM_CLEAR_HIGH_SCORES, 2}};
+    for (const auto& [kind, lines] : questions)
+        screens.push_back({"question box " + std::to_string(kind), ok, [k = kind] { confirm_box(k); }, lines});
+    // The note of the missing driver above the two switch states.
+    screens.push_back({"sound box, no FM driver, effects on", leave,
+                       [] {
+                           voice.voice_usable = 1;
+                           voice.effects_on = 1;
+                           sound_dialog();
+                       },
+                       3});
+    screens.push_back({"sound box, no voice driver, music on", leave,
+                       [] {
+                           music.fm_present = 1;
+                           music.music_on = 1;
+                           sound_dialog();
+                       },
+                       3});
+    return screens;
 }
 
 }  // namespace text_scene

@@ -49,4 +49,17 @@ std::vector<Piece> text_pieces(const Scene& s, int gap = 9);
 constexpr double EDGE_CONTRAST = 1.6;
 int margin(const Scene& s, const Piece& p, int limit);
 
+// A screen of the game to draw, the script that ends it, and the number of
+// text lines it draws (spacer lines not counted).
+struct Screen {
+    std::string name;
+    std::string script;
+    std::function<void()> draw;
+    size_t lines;
+};
+
+// Every kind of message and question box, and the sound box with either
+// driver missing and each switch on and off.
+std::vector<Screen> box_screens();
+
 }  // namespace text_scene

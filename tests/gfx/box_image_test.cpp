@@ -148,7 +148,12 @@ TEST_F(BoxImageTest, UnreadableFilesChangeNothing) {
         box_height = 12;
         box_pixel_count = 132;
         std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string name = std::string("B") + std::to_string(&c - cases) + ".PCC";
+#pragma GCC diagnostic pop
         if (c.size >= 0) {
             Bytes file = box_image_header(0, 0, 99, 99);
             file.resize(c.size);

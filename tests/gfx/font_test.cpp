@@ -140,7 +140,12 @@ TEST_F(FontTest, FontFileIsReadUpTo2048Bytes) {
         std::fill(std::begin(font), std::end(font), 0x55);
         Bytes file;
         for (int i = 0; i < c.size; ++i) file.push_back(static_cast<uint8_t>(i * 3));
+            // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+            // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string name = std::string("F") + std::to_string(&c - cases) + ".FNT";
+#pragma GCC diagnostic pop
         if (c.size >= 0) write_file(name, file);
         load_font(name.c_str());
         for (int i = 0; i < FONT_SIZE; ++i)

@@ -36,6 +36,7 @@ Bytes blob(const Bytes& contents) {
     JournalBytes b;
     b.u8(JOURNAL_TAG_BLOB);
     b.varint(contents.size());
+    b.u8(JOURNAL_BLOB_DEFLATED);
     b.varint(n);
     b.raw(packed.data(), n);
     return b.bytes;
@@ -52,7 +53,7 @@ Bytes run(uint32_t period, uint64_t count) {
 Bytes mouse(uint16_t buttons, uint16_t cx) {
     return encode(JOURNAL_MOUSE_READ, {}, cat(cat(le16(buttons), le16(cx)), le16(100)));
 }
-Bytes peek() { return encode(JOURNAL_PEEK, cat(le16(0x50), le16(4)), {0}); }
+Bytes peek() { return encode(JOURNAL_PEEK, cat(le16(0x50), le16(4)), {0, 0}); }
 
 const Bytes CONTENTS(3000, 42);
 
@@ -108,7 +109,7 @@ TEST(JournalFile, DamageIsAnErrorThatNamesItsByte) {
         {"header cut", Bytes(h.begin(), h.end() - 3), "the header is cut off"},
         {"unknown entry", cat(h, Bytes{99, 0, 0}), "unknown entry kind 99"},
         {"answer of the wrong size", cat(h, encode(JOURNAL_MOUSE_READ, {}, le16(1))), "an answer of the wrong size"},
-        {"arguments of the wrong size", cat(h, encode(JOURNAL_PEEK, le16(1), {0})), "arguments of the wrong size"},
+        {"arguments of the wrong size", cat(h, encode(JOURNAL_PEEK, le16(1), {0, 0})), "arguments of the wrong size"},
         {"run before any entry", cat(h, run(1, 5)), "a run that repeats no entries before it"},
         {"run longer than the entries", cat(cat(h, mouse(0, 1)), run(2, 5)), "a run that repeats no entries"},
         {"run of nothing", cat(cat(h, mouse(0, 1)), run(1, 0)), "a run that repeats no entries"},
@@ -150,6 +151,26 @@ TEST(JournalFile, ACutAnywhereIsAnErrorOrAnUnendedJournal) {
         }
     }
     EXPECT_EQ(unended, 8) << "after the header and after each of the seven entries (blob included) before the end";
+}
+
+// The page keeps file contents as read (it has no zlib).
+TEST(JournalFile, StoredContentsAreTakenAsTheyAre) {
+    JournalBytes stored;
+    stored.u8(JOURNAL_TAG_BLOB);
+    stored.varint(4);
+    stored.u8(JOURNAL_BLOB_STORED);
+    stored.varint(4);
+    stored.raw("ABCD", 4);
+    const Bytes good = cat(header(), stored.bytes);
+    Journal j;
+    std::string error;
+    ASSERT_TRUE(journal_parse(good.data(), good.size(), &j, &error)) << error;
+    ASSERT_EQ(j.blobs.size(), 1u);
+    EXPECT_EQ(j.blobs[0], (Bytes{'A', 'B', 'C', 'D'}));
+    Bytes bad = good;
+    bad[header().size() + 3] = 3;  // stored size 3 of 4
+    EXPECT_FALSE(journal_parse(bad.data(), bad.size(), &j, &error));
+    EXPECT_NE(error.find("stored file contents of the wrong size"), std::string::npos) << error;
 }
 
 TEST(JournalFile, AnotherFormatIsLeftToTheCallerToRefuse) {

@@ -75,11 +75,12 @@ TEST_F(JournalReplay, HeaderNamesTheVersionAndTheDataFilesDigests) {
 }
 
 // Half an hour of a still mouse on a click-wait is one run: the journal
-// grows by a few bytes of count, not by the 1.8 million polls.
+// grows by a few bytes of count, not by the 1.8 million polls. (Without the
+// music driver: a piece that ends and starts again is news.)
 TEST_F(JournalReplay, IdleWaitsFoldIntoOneEntry) {
     const std::string short_journal = box_.dir() + "/short.zrec";
-    ASSERT_EQ(record(session_script(5000), short_journal).status, 0);
-    ASSERT_EQ(record(session_script(1800000), journal_).status, 0);
+    ASSERT_EQ(box_.run(session_script(5000), {"--record", short_journal, "--fm-driver", "off"}).status, 0);
+    ASSERT_EQ(box_.run(session_script(1800000), {"--record", journal_, "--fm-driver", "off"}).status, 0);
     const Bytes a = read_bytes(short_journal), b = read_bytes(journal_);
     EXPECT_LE(b.size(), a.size() + 256) << a.size() << " bytes for 5 s, " << b.size() << " for 30 min";
     const Journal j = parse_or_fail(b);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/headless_fixture.h"
 
@@ -98,6 +99,7 @@ TEST_F(HeadlessDos, WritesReplaceWholeFilesOrNothing) {
 }
 
 TEST_F(HeadlessDos, MemoryIsAddressedBySegmentAndOffsetAndWraps) {
+    headless_set_fm_driver(false, 0x80);  // its vector is the only one set
     *dos_memory(0x1234, 0x0005) = 0xAB;
     EXPECT_EQ(dos_peek(0x1000, 0x2345), 0xAB);  // the same linear address
     EXPECT_EQ(dos_memory(0xFFFF, 0x0010), dos_memory(0, 0));
@@ -111,7 +113,8 @@ TEST_F(HeadlessDos, MemoryIsAddressedBySegmentAndOffsetAndWraps) {
     EXPECT_EQ(dos_peek(0, 0x202), 0x00);
     EXPECT_EQ(dos_peek(0, 0x203), 0xC0);
     headless_reset();
-    EXPECT_EQ(dos_get_vector(0x80), 0u);
+    EXPECT_EQ(dos_get_vector(0x81), 0u);
+    EXPECT_EQ(dos_get_vector(0x80) >> 16, FM_DRIVER_SEGMENT) << "the FM driver is resident again";
 }
 
 TEST_F(HeadlessDos, PoolSizeIsConfigurableAndStaysInsideTheMemory) {

@@ -221,7 +221,9 @@ TEST_F(HeadlessDevices, ProgramExitKeepsItsStatus) {
     for (int status : {0, 1, 7}) EXPECT_EXIT(program_exit(status), ::testing::ExitedWithCode(status), "");
 }
 
-TEST_F(HeadlessDevices, SoundDriversAnswerAsAbsent) {
+TEST_F(HeadlessDevices, SoundDriversAnswerOnlyWhereResident) {
+    // A voice block that is not the forge's driver file: its initialisation
+    // fails and nothing else answers.
     DriverRegs regs{0x1111, 3, 0x2222, 0x3333, 0x4444, 0x5555};
     voice_driver_call(0x2000, &regs);
     EXPECT_EQ(regs.ax, 1);
@@ -232,11 +234,19 @@ TEST_F(HeadlessDevices, SoundDriversAnswerAsAbsent) {
     regs.bx = 6;
     voice_driver_call(0x2000, &regs);
     EXPECT_EQ(regs.ax, 0x1111);
-    DriverRegs fm{0x7777, 0, 1, 2, 3, 4};
+    // The FM driver answers on its own vector only, and not at all when off.
+    DriverRegs fm{0x7777, 8, 1, 2, 3, 4};
+    fm_driver_interrupt(0x81, &fm);
+    EXPECT_EQ(fm.ax, 0x7777);
+    headless_set_fm_driver(false, 0x80);
     fm_driver_interrupt(0x80, &fm);
     EXPECT_EQ(fm.ax, 0x7777);
-    EXPECT_EQ(fm.bx, 0);
-    EXPECT_EQ(headless_trace(), "0 voice 3\n0 voice 6\n");
+    EXPECT_EQ(dos_get_vector(0x80), 0u);
+    headless_set_fm_driver(true, 0x80);
+    fm_driver_interrupt(0x80, &fm);
+    EXPECT_EQ(fm.ax, 0) << "the reset is done";
+    EXPECT_EQ(fm.bx, 8);
+    EXPECT_EQ(headless_trace(), "0 voice 3\n0 voice 6\n0 fm 8\n");
 }
 
 }  // namespace

@@ -72,7 +72,12 @@ TEST_F(MusicTest, LoadTakesPiecesUpTo20000Bytes) {
     for (const Case& c : cases) {
         std::fill(music_buffer(), music_buffer() + MUSIC_BUFFER_SIZE, 0x5A);
         music.music_load_failed = c.result == 0 ? 1 : 0;  // the opposite of what comes
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string name = std::string("M") + std::to_string(&c - cases) + ".MSD";
+#pragma GCC diagnostic pop
         if (c.size >= 0) {
             Bytes file(static_cast<size_t>(c.size));
             for (int i = 0; i < c.size; ++i) file[i] = static_cast<uint8_t>(i % 131);

@@ -75,32 +75,33 @@ constexpr int DIALOG_HEIGHT = 104;
 constexpr int SOUND_WIDTH = 160;  // centred from x 80
 constexpr int SOUND_HEIGHT = 144;
 
-void box_frame(Canvas& c) {
-    const int x1 = c.width - 1, y1 = c.height - 1;
-    fill_box(c, 0, 0, x1, y1, 21);
-    outline_box(c, 0, 0, x1, y1, 16);
-    bevel(c, 1, 1, x1 - 1, y1 - 1, 23, 18);
-    bevel(c, 2, 2, x1 - 2, y1 - 2, 22, 19);
-}
-
-// A dark band lit a little from above, for a white line of text.
-void title_band(Canvas& c, int x0, int y0, int x1, int y1) {
-    const Ramp band = {{16, 17, 18, 19}};
-    vertical_gradient(c, x0, y0, x1, y1, band, 0.9, 0.1);
-    bevel(c, x0, y0, x1, y1, 17, 22);
-}
+// Every text the game writes into a box keeps 4 calm pixels to any edge:
+// the bodies are plain slate, and the shading around them steps softly
+// (each step under 1.6:1), so only lines away from the texts stand out.
+constexpr uint8_t BODY = 22;   // black text 6:1, white 3.5:1
+constexpr uint8_t DEEP = 21;   // under white text, 5.4:1
+constexpr uint8_t LIGHT = 23;  // soft rim, lit side
+constexpr uint8_t SHADE = 20;  // soft rim, shaded side
 
 // Question and message boxes. Line i of text is centred at screen y
-// 30 + 10 i: line 0 (white) on the title band, lines 1..5 (black) on the
-// cream body; the buttons cover y 94..114 (box 74..94), OK / yes at x
-// 85..154, no at 160..229.
+// 30 + 10 i: line 0 (white) on a deeper title band that fades softly into
+// the body, lines 1..5 (black) on the body; the buttons cover y 94..114
+// (box 74..94), OK / yes at x 85..154, no at 160..229. The texts reach
+// from screen x 61 to 248 at most, so the frame's inner edge at box x 4
+// leaves them 7 pixels.
 Canvas dialog_box(bool question) {
-    Canvas c = make_canvas(DIALOG_WIDTH, DIALOG_HEIGHT, 21);
-    box_frame(c);
-    title_band(c, 3, 3, DIALOG_WIDTH - 4, 18);
-    fill_box(c, 3, 19, DIALOG_WIDTH - 4, DIALOG_HEIGHT - 4, UI_CREAM_0);
-    bevel(c, 3, 19, DIALOG_WIDTH - 4, DIALOG_HEIGHT - 4, UI_CREAM_1, UI_CREAM_3);
-    for (int x = 8; x <= DIALOG_WIDTH - 9; ++x) plot(c, x, 70, UI_CREAM_2);
+    const int x1 = DIALOG_WIDTH - 1, y1 = DIALOG_HEIGHT - 1;
+    Canvas c = make_canvas(DIALOG_WIDTH, DIALOG_HEIGHT, BODY);
+    outline_box(c, 0, 0, x1, y1, 16);
+    bevel(c, 1, 1, x1 - 1, y1 - 1, LIGHT, 17);
+    bevel(c, 2, 2, x1 - 2, y1 - 2, BODY, 19);
+    bevel(c, 3, 3, x1 - 3, y1 - 3, LIGHT, SHADE);
+    fill_box(c, 4, 4, x1 - 4, 18, DEEP);
+    // Rivets in the corners of the band, clear of every line of text.
+    for (const int x : {7, x1 - 7}) {
+        plot(c, x, 8, LIGHT);
+        plot(c, x, 9, 18);
+    }
     const BitmapFont& big = label_font_big();
     if (question) {
         button(c, 35, 74, 104, 94, {"JA"}, big);
@@ -109,57 +110,53 @@ Canvas dialog_box(bool question) {
         button(c, 35, 74, 104, 94, {"OK"}, big);
         // A notice sign where a question box has its no button.
         const int cx = 144, top = 75;
-        fill_polygon(c, {cx, top, cx + 11, top + 18, cx - 11, top + 18}, UI_CREAM_3);
+        fill_polygon(c, {cx, top, cx + 11, top + 18, cx - 11, top + 18}, 16);
         fill_polygon(c, {cx, top + 3, cx + 8, top + 16, cx - 8, top + 16}, UI_YELLOW);
-        fill_box(c, cx - 1, top + 7, cx, top + 12, UI_CREAM_3);
-        fill_box(c, cx - 1, top + 14, cx, top + 15, UI_CREAM_3);
+        fill_box(c, cx - 1, top + 7, cx, top + 12, 16);
+        fill_box(c, cx - 1, top + 14, cx, top + 15, 16);
     }
     return c;
 }
 
+// A switch: the name on the amber face, the state written by the game on
+// the dark end (screen x 146..186), whose edges keep 4 pixels to it.
+void switch_button(Canvas& c, int x0, int y0, int x1, int y1, const char* name) {
+    const BitmapFont& big = label_font_big();
+    const int split = 146 - 80;
+    button(c, x0, y0, split - 1, y1, {}, big);
+    fill_box(c, split, y0, x1, y1, UI_BUTTON_OUTLINE);
+    button_label(c, big, x0 + (split - x0 - text_width(big, name)) / 2, y0 + 4, name);
+}
+
 // The sound box. Screen places: driver notes at x 84, y 51 and 61 (white),
 // switch states "AN" / "AUS" at x 150, y 82 and 102 (white); zones x
-// 84..186, music y 78..93, effects 98..113, leave 138..153.
+// 84..186, music y 78..93, effects 98..113, leave 138..153. The notes
+// start 4 pixels from the box's left edge, so the rim there is soft.
 Canvas sound_box() {
-    Canvas c = make_canvas(SOUND_WIDTH, SOUND_HEIGHT, 21);
-    box_frame(c);
-    title_band(c, 3, 3, SOUND_WIDTH - 4, 23);
-    heading(c, 3, SOUND_WIDTH - 4, 9, "SOUND", 1);
-    // The notes about missing drivers, on a dark band.
-    fill_box(c, 3, 26, SOUND_WIDTH - 4, 51, UI_NIGHT_0);
-    for (int x = 3; x <= SOUND_WIDTH - 4; ++x) {
-        plot(c, x, 26, 17);
-        plot(c, x, 51, 23);
-    }
-    fill_box(c, 3, 53, SOUND_WIDTH - 4, SOUND_HEIGHT - 4, UI_CREAM_0);
-    bevel(c, 3, 53, SOUND_WIDTH - 4, SOUND_HEIGHT - 4, UI_CREAM_1, UI_CREAM_3);
+    const int x1 = SOUND_WIDTH - 1, y1 = SOUND_HEIGHT - 1;
+    Canvas c = make_canvas(SOUND_WIDTH, SOUND_HEIGHT, DEEP);
+    bevel(c, 0, 0, x1, y1, BODY, SHADE);
+    heading(c, 3, x1 - 3, 6, "SOUND", 1);
+    for (int x = 10; x <= x1 - 10; ++x) plot(c, x, 24, 243);
 
     const BitmapFont& big = label_font_big();
     const int left = 84 - 80, right = 186 - 80;
-    const char* names[2] = {"MUSIK", "EFFEKTE"};
-    for (int i = 0; i < 2; ++i) {
-        const int top = (i == 0 ? 78 : 98) - 20, bottom = top + 15;
-        button(c, left, top, right, bottom, {}, big);
-        button_label(c, big, left + 4, top + 4, names[i]);
-        // The state window under "AN" / "AUS" (screen x 150..167).
-        const int wx0 = 150 - 80 - 3, wx1 = 168 - 80 + 2;
-        fill_box(c, wx0, top + 2, wx1, bottom - 2, UI_BUTTON_OUTLINE);
-        bevel(c, wx0, top + 2, wx1, bottom - 2, UI_BUTTON_SHADOW, UI_BUTTON_SHINE);
-    }
+    switch_button(c, left, 78 - 20, right, 93 - 20, "MUSIK");
+    switch_button(c, left, 98 - 20, right, 113 - 20, "EFFEKTE");
     button(c, left, 138 - 20, right, 153 - 20, {"ZURUECK"}, big);
-    draw_small_text(c, 7, 101, "Klick schaltet um", 19);
+    draw_small_text(c, 7, 101, "Klick schaltet um", LIGHT);
 
     // A loudspeaker and two notes on the right.
     const int sx = 118, sy = 70;
     fill_box(c, sx, sy + 6, sx + 6, sy + 16, 243);
     fill_polygon(c, {sx + 6, sy + 6, sx + 16, sy - 2, sx + 16, sy + 24, sx + 6, sy + 16}, 245);
     for (int k = 0; k < 3; ++k)
-        for (int y = sy + 2 - 3 * k; y <= sy + 20 + 3 * k; ++y) plot(c, sx + 20 + 4 * k, y, k == 1 ? 44 : 45);
+        for (int y = sy + 2 - 3 * k; y <= sy + 20 + 3 * k; ++y) plot(c, sx + 20 + 4 * k, y, k == 1 ? 46 : 45);
     for (int n = 0; n < 2; ++n) {
         const int nx = 120 + 18 * n, ny = 104 + 6 * n;
-        fill_ellipse(c, nx, ny, 3, 2, 19);
-        fill_box(c, nx + 2, ny - 12, nx + 3, ny, 19);
-        fill_box(c, nx + 3, ny - 12, nx + 7, ny - 10, 19);
+        fill_ellipse(c, nx, ny, 3, 2, 16);
+        fill_box(c, nx + 2, ny - 12, nx + 3, ny, 16);
+        fill_box(c, nx + 3, ny - 12, nx + 7, ny - 10, 16);
     }
     return c;
 }

@@ -72,6 +72,16 @@ void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y
 void draw_label_shadowed(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour,
                          uint8_t shadow, int scale = 1);
 
+// Where texts are baked into a picture: while a list is given, every
+// label and small text drawn adds the box around its pixels (on the
+// canvas), so the tests can see whether a layer over it cuts it. Returns
+// the list given before (nullptr: none).
+struct LabelBox {
+    int x0, y0, x1, y1;
+};
+std::vector<LabelBox>* record_labels(std::vector<LabelBox>* into);
+void note_label(const Canvas& c, int x0, int y0, int x1, int y1);
+
 // The game's own 5x8 font (Z88.FNT) drawn the way the game draws it:
 // 6-pixel advance, a space advances 3.
 void draw_small_text(Canvas& c, int x, int y, const std::string& text, uint8_t colour);

@@ -103,6 +103,14 @@ Canvas forge_screen(int number) {
     }
 }
 
+std::vector<LabelBox> forge_screen_labels(int number) {
+    std::vector<LabelBox> labels;
+    std::vector<LabelBox>* before = record_labels(&labels);
+    forge_screen(number);
+    record_labels(before);
+    return labels;
+}
+
 // The high-score table as the game's reset leaves it: entries 0..9 score
 // 300, 550, ... 2550 under one name, entry 10 empty; little-endian scores,
 // then the 15-byte names.
@@ -137,7 +145,12 @@ std::vector<ForgeFile> forge_data_set() {
     add("Z88.FNT", forge_font(), false);
     add("VIDUVI.LEV", forge_level_set(), true);
     for (int n = 1; n <= 4; ++n) add("ZELO" + std::to_string(n) + ".MSD", forge_music(n), false);
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int n = 1; n <= 3; ++n) add("S" + std::to_string(n) + ".VOC", forge_effect(n), false);
+#pragma GCC diagnostic pop
     add("SCT.DAT", forge_voice_driver(), false);
     add("QUENDA.DAT", forge_high_scores(), true);
     return files;

@@ -63,6 +63,10 @@ Canvas forge_tile_canvas();
 // sheet); any other number gives an all-black picture.
 Canvas forge_screen(int number);
 
+// The boxes around every text baked into picture ZARORI<number>.PIC (as
+// forge_screen makes it), in picture coordinates.
+std::vector<LabelBox> forge_screen_labels(int number);
+
 // The box pictures REZIRA<number>.PCC, number 2..4, as pixels and as files.
 Canvas forge_box_picture(int number);
 Bytes forge_box_image(int number);
@@ -80,6 +84,14 @@ Bytes forge_font();
 // more are always written as runs, so every reader agrees on them.
 Bytes pcx_encode(const Canvas& picture, const uint8_t* palette6);
 
+// The icon, square, at each of these sizes: size * size colour indices,
+// 0 = transparent.
+constexpr int FORGE_ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+std::vector<uint8_t> forge_icon_pixels(int size);
+
+// An 8-bit indexed PNG through a 6-bit palette, colour 0 transparent.
+Bytes indexed_png_clear_zero(const std::vector<uint8_t>& pixels, int width, int height, const uint8_t* palette6);
+
 // Every file of the data set, in the order it is written.
 struct ForgeFile {
     std::string name;
@@ -87,6 +99,10 @@ struct ForgeFile {
     bool players_file;  // kept when it exists, unless forced
 };
 std::vector<ForgeFile> forge_data_set();
+
+// The icons beside the data set, for an install to pick up:
+// icons/zeltox-SIZE.png for every size of FORGE_ICON_SIZES.
+std::vector<ForgeFile> forge_icons();
 
 // Writes the previews (PNG through the palette) into dir; false when a
 // file could not be written.

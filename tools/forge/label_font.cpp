@@ -1,5 +1,6 @@
 // The forge's own label fonts for texts baked into the pictures: a bold
 // 9-row face for headings and big buttons, a 5-row face for small buttons.
+#include <algorithm>
 #include <cstring>
 
 #include "canvas.h"
@@ -136,8 +137,28 @@ int text_width(const BitmapFont& font, const std::string& text, int scale) {
     return width * scale;
 }
 
+namespace {
+
+std::vector<LabelBox>* label_sink = nullptr;
+
+}  // namespace
+
+std::vector<LabelBox>* record_labels(std::vector<LabelBox>* into) {
+    std::vector<LabelBox>* before = label_sink;
+    label_sink = into;
+    return before;
+}
+
+void note_label(const Canvas& c, int x0, int y0, int x1, int y1) {
+    if (!label_sink) return;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, c.width - 1), y1 = std::min(y1, c.height - 1);
+    if (x0 <= x1 && y0 <= y1) label_sink->push_back({x0, y0, x1, y1});
+}
+
 void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::string& text, uint8_t colour, int scale) {
     int pen = x;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
     for (char ch : text) {
         const Glyph* g = find_glyph(font, ch);
         if (!g) {
@@ -147,11 +168,15 @@ void draw_label(Canvas& c, const BitmapFont& font, int x, int y, const std::stri
         const int w = glyph_width(*g);
         for (int row = 0; row < font.height; ++row)
             for (int col = 0; col < w; ++col)
-                if (g->rows[static_cast<size_t>(row)][col] == '#')
-                    fill_box(c, pen + col * scale, y + row * scale, pen + col * scale + scale - 1,
-                             y + row * scale + scale - 1, colour);
+                if (g->rows[static_cast<size_t>(row)][col] == '#') {
+                    const int px = pen + col * scale, py = y + row * scale;
+                    fill_box(c, px, py, px + scale - 1, py + scale - 1, colour);
+                    x0 = std::min(x0, px), y0 = std::min(y0, py);
+                    x1 = std::max(x1, px + scale - 1), y1 = std::max(y1, py + scale - 1);
+                }
         pen += (w + font.spacing) * scale;
     }
+    note_label(c, x0, y0, x1, y1);
 }
 
 void draw_label_centred(Canvas& c, const BitmapFont& font, int x0, int x1, int y, const std::string& text,

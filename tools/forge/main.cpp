@@ -1,9 +1,13 @@
 // zeltox-forge: writes the game's free data set.
 //
-//   zeltox-forge [--force] OUTDIR   every data file; an existing level set
-//                                   or high-score table is kept unless
+//   zeltox-forge [--force] OUTDIR   every data file, and the icons in
+//                                   OUTDIR/icons; an existing level set or
+//                                   high-score table is kept unless
 //                                   --force is given
 //   zeltox-forge --preview DIR      PNG previews of the pictures
+//   zeltox-forge --showcase DIR     the data set with a small level set and
+//                                   showcase.script, a walk for the
+//                                   headless runner (tools/shots.sh)
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,13 +16,15 @@
 #include <system_error>
 
 #include "forge_art.h"
+#include "showcase.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zeltox-forge [--force] OUTDIR\n"
-                 "       zeltox-forge --preview DIR\n");
+                 "       zeltox-forge --preview DIR\n"
+                 "       zeltox-forge --showcase DIR\n");
     return 2;
 }
 
@@ -48,8 +54,11 @@ int write_whole(const std::string& path, const Bytes& bytes) {
 
 int forge(const std::string& dir, bool force) {
     if (!make_dir(dir)) return 1;
+    if (!make_dir(dir + "/icons")) return 1;
+    std::vector<ForgeFile> files = forge_data_set();
+    for (ForgeFile& icon : forge_icons()) files.push_back(std::move(icon));
     int written = 0;
-    for (const ForgeFile& file : forge_data_set()) {
+    for (const ForgeFile& file : files) {
         const std::string path = dir + "/" + file.name;
         std::error_code ec;
         if (file.players_file && !force && std::filesystem::exists(path, ec)) {
@@ -77,11 +86,27 @@ int preview(const std::string& dir) {
     return 0;
 }
 
+int showcase(const std::string& dir) {
+    if (forge(dir, true) != 0) return 1;
+    const std::string script = forge_showcase_script();
+    for (const auto& [name, bytes] :
+         {std::pair<std::string, Bytes>{"VIDUVI.LEV", forge_showcase_levels()},
+          std::pair<std::string, Bytes>{"showcase.script", Bytes(script.begin(), script.end())}}) {
+        if (const int error = write_whole(dir + "/" + name, bytes); error != 0) {
+            std::fprintf(stderr, "zeltox-forge: cannot write %s/%s: %s\n", dir.c_str(), name.c_str(),
+                         std::strerror(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool force = false;
     bool previews = false;
+    bool walk = false;
     std::string dir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -89,6 +114,8 @@ int main(int argc, char** argv) {
             force = true;
         } else if (arg == "--preview") {
             previews = true;
+        } else if (arg == "--showcase") {
+            walk = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return usage();
         } else if (dir.empty()) {
@@ -97,6 +124,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (dir.empty() || (previews && force)) return usage();
+    if (dir.empty() || int(previews) + int(walk) + int(force) > 1) return usage();
+    if (walk) return showcase(dir);
     return previews ? preview(dir) : forge(dir, force);
 }

@@ -243,6 +243,12 @@ Bytes write_cmf(const Song& song) {
     const int bpm = song.tempo.empty() ? 120 : song.tempo[0].bpm;
     put16(out, 10, static_cast<unsigned>(MUSIC_TICKS_PER_SECOND * 60 / bpm));  // ticks per quarter
     put16(out, 12, MUSIC_TICKS_PER_SECOND);
+    // A GCC 12 false positive in std::vector's inlined range insert (optimised
+    // builds): each text is inserted with its own length.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     auto text = [&out](const char* s, size_t field) {
         if (!s) return;
         put16(out, field, static_cast<unsigned>(out.size()));
@@ -251,6 +257,7 @@ Bytes write_cmf(const Song& song) {
     text(song.title, 14);
     text(song.composer, 16);
     text("Arrangement fuer OPL2", 18);
+#pragma GCC diagnostic pop
 
     bool used[16] = {};
     for (const ScoreNote& n : song.notes) used[n.channel] = true;

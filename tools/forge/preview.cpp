@@ -1,6 +1,7 @@
 // Previews for review: every picture as PNG through the palette, the box
-// images, a contact sheet of the 72 tile cells, and mock-ups of screens
-// with the texts the game draws on them.
+// images, a contact sheet of the 72 tile cells and a sheet of the font.
+// The screens as the game composes them come from the game itself
+// (tools/shots.sh).
 #include <cstdio>
 
 #include "forge_art.h"
@@ -80,6 +81,5 @@ bool forge_previews(const std::string& dir, std::string* error) {
     for (int n = 2; n <= 4; ++n)
         if (!write_preview(dir, "REZIRA" + std::to_string(n) + ".png", forge_box_picture(n), error)) return false;
     if (!write_preview(dir, "tiles.png", contact_sheet(), error)) return false;
-    if (!write_preview(dir, "font.png", font_sheet(), error)) return false;
-    return write_mockups(dir, error);
+    return write_preview(dir, "font.png", font_sheet(), error);
 }

@@ -6,7 +6,3 @@
 
 // Writes one canvas as an indexed PNG through the forge's palette.
 bool write_preview(const std::string& dir, const std::string& name, const Canvas& c, std::string* error);
-
-// Screens as the game composes them, with sample texts, tiles and numbers
-// at the places the game draws them.
-bool write_mockups(const std::string& dir, std::string* error);

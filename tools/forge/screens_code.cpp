@@ -2,8 +2,10 @@
 // (symbol s at x 64 (s - 1), 64 x 64); rows 76..139 hold the five empty
 // slots. After a solved level the game copies rows 76..140 to the top of
 // the screen, colour 0 see-through, and types "Pass-Code LEVEL Nr. n" in
-// black at y 54, so cards and slots are light there and nothing in those
-// rows is colour 0.
+// black at y 54, across the cards. So every card, symbol or empty slot,
+// ends in the same shelf (its rows 51..63) with no border across it, and
+// the cards stand on one unbroken shelf that the text is written on.
+// Nothing in those rows is colour 0.
 #include "forge_art.h"
 #include "screens.h"
 
@@ -36,7 +38,7 @@ void shaded_shape(Canvas& c, const Canvas& mask, int ox, int oy, const Ramp& ram
 
 Canvas symbol_mask(int symbol) {
     Canvas m = make_canvas(CARD, CARD, 0);
-    const int cx = 32, cy = 27;
+    const int cx = 32, cy = 25;
     switch (symbol) {
     case 1:  // sun
         fill_ellipse(m, cx, cy, 12, 12, 1);
@@ -57,17 +59,17 @@ Canvas symbol_mask(int symbol) {
         break;
     }
     case 3:  // five-pointed star
-        fill_polygon(m, {32, 4, 38, 20, 55, 20, 41, 30, 47, 47, 32, 37, 17, 47, 23, 30, 9, 20, 26, 20}, 1);
+        fill_polygon(m, {32, 2, 38, 18, 55, 18, 41, 28, 47, 45, 32, 35, 17, 45, 23, 28, 9, 18, 26, 18}, 1);
         break;
     case 4:  // heart
-        fill_ellipse(m, 22, 18, 11, 11, 1);
-        fill_ellipse(m, 42, 18, 11, 11, 1);
-        fill_polygon(m, {11, 21, 53, 21, 32, 48}, 1);
+        fill_ellipse(m, 22, 16, 11, 11, 1);
+        fill_ellipse(m, 42, 16, 11, 11, 1);
+        fill_polygon(m, {11, 19, 53, 19, 32, 46}, 1);
         break;
     default:  // fir tree
-        fill_polygon(m, {32, 3, 46, 20, 18, 20}, 1);
-        fill_polygon(m, {32, 11, 51, 34, 13, 34}, 1);
-        fill_polygon(m, {32, 21, 55, 46, 9, 46}, 1);
+        fill_polygon(m, {32, 2, 46, 19, 18, 19}, 1);
+        fill_polygon(m, {32, 10, 51, 32, 13, 32}, 1);
+        fill_polygon(m, {32, 19, 55, 43, 9, 43}, 1);
         break;
     }
     return m;
@@ -83,31 +85,50 @@ Ramp symbol_ramp(int symbol) {
     }
 }
 
+constexpr int SHELF = 51;  // first row of the shelf in a card
+
+// The shelf under a card: plain cream lit softly from above, each step
+// under 1.6:1, so the typed line has no edge near it.
+void shelf(Canvas& c, int x, int y) {
+    fill_box(c, x, y + SHELF, x + CARD - 1, y + CARD - 1, UI_CREAM_1);
+    for (int i = 0; i < CARD; ++i) {
+        plot(c, x + i, y + SHELF - 1, 242);
+        plot(c, x + i, y + SHELF, UI_CREAM_0);
+        plot(c, x + i, y + CARD - 1, UI_CREAM_2);
+    }
+}
+
 void card_base(Canvas& c, int x, int y, uint8_t face, uint8_t light, uint8_t dark) {
-    fill_box(c, x, y, x + CARD - 1, y + CARD - 1, face);
-    bevel(c, x, y, x + CARD - 1, y + CARD - 1, light, dark);
-    bevel(c, x + 1, y + 1, x + CARD - 2, y + CARD - 2, light, dark);
+    const int bottom = y + SHELF - 2;
+    fill_box(c, x, y, x + CARD - 1, bottom, face);
+    bevel(c, x, y, x + CARD - 1, bottom, light, dark);
+    bevel(c, x + 1, y + 1, x + CARD - 2, bottom - 1, light, dark);
+    shelf(c, x, y);
 }
 
 void symbol_card(Canvas& c, int symbol) {
     const int x = CARD * (symbol - 1);
     card_base(c, x, 0, UI_CREAM_0, 247, 243);
-    if (symbol == 5) fill_box(c, x + 29, 44, x + 34, 50, 241);
     shaded_shape(c, symbol_mask(symbol), x, 0, symbol_ramp(symbol), 17);
+    if (symbol == 5) fill_box(c, x + 29, 44, x + 34, 48, 241);  // the tree's trunk
 }
 
 void empty_slot(Canvas& c, int slot) {
     const int x = CARD * slot;
     card_base(c, x, SLOT_TOP, UI_CREAM_1, UI_CREAM_2, UI_CREAM_0);
+    const int bottom = SLOT_TOP + SHELF - 6;
     for (int i = 4; i < CARD - 4; ++i)
         if ((i / 3) % 2 == 0) {
             plot(c, x + i, SLOT_TOP + 4, UI_CREAM_3);
-            plot(c, x + i, SLOT_TOP + CARD - 5, UI_CREAM_3);
-            plot(c, x + 4, SLOT_TOP + i, UI_CREAM_3);
-            plot(c, x + CARD - 5, SLOT_TOP + i, UI_CREAM_3);
+            plot(c, x + i, bottom, UI_CREAM_3);
+        }
+    for (int i = SLOT_TOP + 4; i <= bottom; ++i)
+        if (((i - SLOT_TOP) / 3) % 2 == 0) {
+            plot(c, x + 4, i, UI_CREAM_3);
+            plot(c, x + CARD - 5, i, UI_CREAM_3);
         }
     const BitmapFont& big = label_font_big();
-    draw_label_centred(c, big, x, x + CARD - 1, SLOT_TOP + 12, "?", UI_CREAM_2, 3);
+    draw_label_centred(c, big, x, x + CARD - 1, SLOT_TOP + 10, "?", UI_CREAM_2, 3);
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ void score_box(Canvas& c) {
     // The whole box is where the goal thumbnail is pasted later
     // (213..311 x 41..120), so it reads well with or without it.
     dark_inset(c, 212, 40, 312, 121);
+    // The hint keeps to rows 46..63, which the result banner covers whole.
     const uint8_t hint = 11;
-    draw_small_text(c, 218, 46, "Der Knopf", hint);
-    draw_small_text(c, 218, 56, "AUFGABE zeigt", hint);
-    draw_small_text(c, 218, 66, "das Ziel.", hint);
+    draw_small_text(c, 218, 46, "AUFGABE zeigt", hint);
+    draw_small_text(c, 218, 56, "das Ziel.", hint);
     // The label stays below y 84, where the result title band ends.
     const BitmapFont& small = label_font_small();
     draw_label(c, small, 309 - text_width(small, "PUNKTE"), 86, "PUNKTE", 246);
@@ -73,7 +73,9 @@ void heading(Canvas& c, int x0, int x1, int y, const std::string& text, int scal
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) draw_label(c, big, x + dx, y + dy, text, 240, scale);
     Canvas body = make_canvas(w, big.height * scale, 0);
+    std::vector<LabelBox>* labels = record_labels(nullptr);  // the mask is no label of the picture
     draw_label(body, big, 0, 0, text, 1, scale);
+    record_labels(labels);
     const Ramp gold = {{242, 243, 244, 245, 246, 247}};
     for (int yy = 0; yy < body.height; ++yy)
         for (int xx = 0; xx < body.width; ++xx)
@@ -151,11 +153,12 @@ Canvas make_task_screen() {
     fill_box(c, 62, 20, 64, 178, UI_NIGHT_0);
     fill_box(c, 259, 20, 260, 178, UI_NIGHT_0);
     fill_box(c, 62, 180, 260, 177 + 1, UI_NIGHT_0);
-    // The task line is typed at y 183 in white.
-    fill_box(c, 0, 182, 319, 193, UI_NIGHT_0);
+    // The task line is typed at y 183 in white, rows 183..190: its band
+    // keeps a calm row above and four below.
+    fill_box(c, 0, 182, 319, 194, UI_NIGHT_0);
     for (int x = 0; x <= 319; ++x) {
-        plot(c, x, 182, 242);
-        plot(c, x, 193, 242);
+        if (x < 58 || x > 264) plot(c, x, 181, 242);
+        plot(c, x, 195, 242);
     }
     // Two pillars beside the frame say what the picture is.
     const BitmapFont& big = label_font_big();

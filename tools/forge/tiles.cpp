@@ -1,5 +1,6 @@
 // Tile pictures: a shape rendered into 31x24 pixels with outline, seams,
 // shading and the member's inner mark; and the whole tile sheet.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -148,6 +149,70 @@ void draw_tile_image(int family, int member, TileImage& out) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (w.part[y][x] != 0) out.pixel[y][x] = hue_colour(w.hue[y][x], w.shade[y][x]);
+}
+
+std::vector<uint8_t> draw_tile_picture(int family, int member, int size) {
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size, 0);
+    if (size < 8 || family < 0 || family >= TILE_ART_FAMILY_COUNT || member < 0 ||
+        member >= TILE_ART_FAMILIES[family].count)
+        return out;
+    const TileShape& shape = *FAMILY_SHAPE[family];
+    const int hue = TILE_ART_FAMILIES[family].hues[member];
+    // Cell coordinates of a pixel's samples: the shapes keep two columns
+    // clear on either side of the cell, so its columns 2..29 fill the
+    // picture inside the margin, centred up and down.
+    const float scale = static_cast<float>(size - 2) / (W - 4);
+    const float left = 1.0f - 2.0f * scale;
+    const float top = (static_cast<float>(size) - H * scale) / 2.0f;
+    std::vector<int> part(out.size(), 0), shade(out.size(), 0), tone(out.size(), hue);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int count[16] = {};
+            float sum_x[16] = {}, sum_y[16] = {};
+            int inside = 0;
+            for (int j = 0; j < SUB; ++j)
+                for (int i = 0; i < SUB; ++i) {
+                    const float sx = (static_cast<float>(x) + (i + 0.5f) / SUB - left) / scale;
+                    const float sy = (static_cast<float>(y) + (j + 0.5f) / SUB - top) / scale;
+                    const int p = shape.part_at(sx, sy) & 15;
+                    if (p == 0) continue;
+                    ++inside;
+                    ++count[p];
+                    sum_x[p] += sx;
+                    sum_y[p] += sy;
+                }
+            if (inside * 2 < SUB * SUB) continue;
+            int best = 1;
+            for (int p = 1; p < 16; ++p)
+                if (count[p] >= count[best]) best = p;
+            const float cx = sum_x[best] / static_cast<float>(count[best]);
+            const float cy = sum_y[best] / static_cast<float>(count[best]);
+            const TileSurface surface = shape.surface_at(best, cx, cy, hue);
+            const size_t k = static_cast<size_t>(y) * size + x;
+            part[k] = best;
+            if (surface.hue >= 0) tone[k] = surface.hue;
+            shade[k] = shade_of(surface, cx, cy);
+        }
+    // The outline grows with the picture, so it stays a line at every size.
+    const int rim = std::max(1, size / 40);
+    const auto part_at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= size || y >= size ? 0 : part[static_cast<size_t>(y) * size + x];
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const size_t k = static_cast<size_t>(y) * size + x;
+            if (part[k] == 0) continue;
+            bool edge = false, seam = false;
+            for (int d = 1; d <= rim && !edge; ++d)
+                for (const auto& [dx, dy] : {std::pair{-d, 0}, std::pair{d, 0}, std::pair{0, -d}, std::pair{0, d}}) {
+                    const int q = part_at(x + dx, y + dy);
+                    edge = edge || q == 0;
+                    seam = seam || (d == 1 && q > part[k] && (shape.seam_parts >> q & 1));
+                }
+            const int s = edge ? 0 : (seam ? std::min(shade[k], 1) : shade[k]);
+            out[k] = hue_colour(tone[k], s);
+        }
+    return out;
 }
 
 void forge_tile_sheet(uint8_t* sheet) {

@@ -1,6 +1,7 @@
 // Tile sheet internals shared by the tiles*.cpp files and their tests.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Sheet geometry (ZARORI1.PIC, 320x200).
 constexpr int SHEET_WIDTH = 320;
@@ -77,6 +78,12 @@ struct TileImage {
     uint8_t pixel[SHEET_CELL_HEIGHT][SHEET_CELL_WIDTH];
 };
 void draw_tile_image(int family, int member, TileImage& out);
+
+// A tile's picture at any size (the icons): the family's shape fitted into
+// size x size pixels with a margin of one pixel, outlined and lit as on
+// the sheet, without the inner mark. size * size colour indices, 0 =
+// transparent.
+std::vector<uint8_t> draw_tile_picture(int family, int member, int size);
 
 // Digit sprites and pointer, drawn straight into the sheet.
 void draw_digit_sprites(uint8_t* sheet);

@@ -10,12 +10,12 @@ struct TilePoint {
     float x, y;
 };
 
-static inline float length2(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float length2(float x, float y) { return std::sqrt(x * x + y * y); }
 
-static inline float sd_circle(float x, float y, float cx, float cy, float r) { return length2(x - cx, y - cy) - r; }
+inline float sd_circle(float x, float y, float cx, float cy, float r) { return length2(x - cx, y - cy) - r; }
 
 // Axis-aligned ellipse (close to a true distance near the rim).
-static inline float sd_ellipse(float x, float y, float cx, float cy, float a, float b) {
+inline float sd_ellipse(float x, float y, float cx, float cy, float a, float b) {
     const float px = (x - cx) / a, py = (y - cy) / b;
     const float k0 = length2(px, py);
     const float k1 = length2(px / a, py / b);
@@ -24,7 +24,7 @@ static inline float sd_ellipse(float x, float y, float cx, float cy, float a, fl
 }
 
 // Exact distance to a simple polygon given by its corners in order.
-static inline float sd_polygon(float x, float y, const TilePoint* v, int n) {
+inline float sd_polygon(float x, float y, const TilePoint* v, int n) {
     float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i, ++i) {
@@ -39,13 +39,13 @@ static inline float sd_polygon(float x, float y, const TilePoint* v, int n) {
     return (inside ? -1.0f : 1.0f) * std::sqrt(d);
 }
 
-static inline float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r) {
+inline float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r) {
     const float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
     const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
     return length2(px - ex * t, py - ey * t) - r;
 }
 
-static inline float sd_union_smooth(float a, float b, float k) {
+inline float sd_union_smooth(float a, float b, float k) {
     const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
     return b + (a - b) * h - k * h * (1.0f - h);
 }
@@ -62,7 +62,7 @@ struct TileSurface {
 constexpr float LIGHT_X = -0.56f, LIGHT_Y = -0.62f, LIGHT_Z = 0.55f;
 
 // Lambert light and Blinn glint for a surface normal (need not be unit).
-static inline TileSurface lit_normal(float nx, float ny, float nz, float glint_power = 24.0f) {
+inline TileSurface lit_normal(float nx, float ny, float nz, float glint_power = 24.0f) {
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
     nx /= len;
     ny /= len;
@@ -85,7 +85,7 @@ static inline TileSurface lit_normal(float nx, float ny, float nz, float glint_p
 // A rounded bevel over a signed distance field: the rim curves down to the
 // outline over `radius` pixels, the inside beyond it is flat.
 template <typename Field>
-static inline TileSurface lit_bevel(Field sdf, float x, float y, float radius) {
+inline TileSurface lit_bevel(Field sdf, float x, float y, float radius) {
     const float e = 0.25f;
     const float d = -sdf(x, y);
     const float gx = (sdf(x + e, y) - sdf(x - e, y)) / (2 * e);
@@ -99,7 +99,7 @@ static inline TileSurface lit_bevel(Field sdf, float x, float y, float radius) {
 }
 
 // A ball centred at (cx, cy).
-static inline TileSurface lit_sphere(float x, float y, float cx, float cy, float r) {
+inline TileSurface lit_sphere(float x, float y, float cx, float cy, float r) {
     const float nx = (x - cx) / r, ny = (y - cy) / r;
     const float nz = std::sqrt(std::max(0.02f, 1.0f - nx * nx - ny * ny));
     return lit_normal(nx, ny, nz, 30.0f);

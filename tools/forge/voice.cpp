@@ -89,7 +89,14 @@ struct Voice {
         const double scale = peak_level * 127.0 / peak;
         Bytes out;
         const char signature[] = "Creative Voice File";
+        // A GCC 12 false positive in std::vector's inlined range insert (optimised
+        // builds): the source range lies inside its array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
         out.insert(out.end(), signature, signature + 19);
+#pragma GCC diagnostic pop
         out.push_back(0x1A);
         const uint16_t version = 0x010A;
         const uint16_t check = static_cast<uint16_t>(~version + 0x1234);
@@ -174,7 +181,14 @@ Bytes forge_voice_driver() {
     const char identifier[] = "Zeltox voice driver stand-in v1";
     const uint8_t n = static_cast<uint8_t>(sizeof(identifier) - 1);
     Bytes out = {'Z', 'X', ' ', 'C', 'T', 1, n};
+    // A GCC 12 false positive in std::vector's inlined range insert (optimised
+    // builds): the source range lies inside its array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     out.insert(out.end(), identifier, identifier + n);
+#pragma GCC diagnostic pop
     out.push_back(0);
     return out;
 }

@@ -1,6 +1,7 @@
 // The game's text font Z88.FNT: 5x8 glyphs drawn for a 6-pixel advance.
 // Capitals and digits stand on rows 0..6; row 7 holds only descenders and
 // the underscore, which the name entry shows for a typed space.
+#include <algorithm>
 #include <cstring>
 
 #include "canvas.h"
@@ -142,6 +143,7 @@ int small_text_width(const std::string& text) {
 
 void draw_small_text(Canvas& c, int x, int y, const std::string& text, uint8_t colour) {
     int pen = x;
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
     for (char ch : text) {
         if (ch == ' ') {
             pen += 3;
@@ -150,8 +152,13 @@ void draw_small_text(Canvas& c, int x, int y, const std::string& text, uint8_t c
         if (const Z88Glyph* g = find(ch)) {
             for (int row = 0; row < 8; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (g->rows[row][col] == '#') plot(c, pen + col, y + row, colour);
+                    if (g->rows[row][col] == '#') {
+                        plot(c, pen + col, y + row, colour);
+                        x0 = std::min(x0, pen + col), y0 = std::min(y0, y + row);
+                        x1 = std::max(x1, pen + col), y1 = std::max(y1, y + row);
+                    }
         }
         pen += 6;
     }
+    note_label(c, x0, y0, x1, y1);
 }

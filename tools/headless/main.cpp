@@ -23,6 +23,7 @@ namespace {
                  "         [--shots DIR] [--console FILE]\n"
                  "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
                  "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+                 "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
                  "         [--record FILE.zrec | --replay FILE.zrec]\n");
     std::exit(1);
 }
@@ -72,12 +73,14 @@ int main(int argc, char** argv) {
     std::string script_text;
     bool fm_on = true;
     uint8_t fm_vector = 0x80;
+    int voice_on = -1;  // not given: as the FM driver
+    std::string audio_out;
+    std::string record_path, replay_path;
+    bool max_ms_given = false;
+    bool shots_given = false;
     // The files directory: --dir is both layers; without any, ".".
     std::string data_dir;
     std::string user_dir;
-    std::string record_path, replay_path;
-    bool shots_given = false;
-    bool max_ms_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
         std::string value;
@@ -131,6 +134,16 @@ int main(int argc, char** argv) {
                 fm_on = false;
             else
                 fail("--fm-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--voice-driver") {
+            if (value == "on")
+                voice_on = 1;
+            else if (value == "off")
+                voice_on = 0;
+            else
+                fail("--voice-driver: expected on or off, got '" + value + "'");
+        } else if (opt == "--audio-out") {
+            if (value.empty()) fail("--audio-out: needs a file name");
+            audio_out = value;
         } else if (opt == "--fm-vector") {
             uint64_t v = 0;
             const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
@@ -160,6 +173,11 @@ int main(int argc, char** argv) {
         }
     }
     headless_set_fm_driver(fm_on, fm_vector);
+    // Without a sound card neither driver answers: --fm-driver off alone
+    // takes the voice driver away too.
+    headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
+    if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
+        fail("--audio-out: cannot write '" + audio_out + "'");
     // A data set named alone is an installed game's: the player's files go
     // to the host's user directory, as the windowed game keeps them.
     if (user_dir.empty() && !data_dir.empty()) {

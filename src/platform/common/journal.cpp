@@ -10,7 +10,9 @@
 #include <map>
 #include <unordered_map>
 
+#ifndef ZELTOX_JOURNAL_STORED
 #include <zlib.h>
+#endif
 
 #include "platform/common/file_layers.h"
 #include "platform/common/journal_format.h"
@@ -112,6 +114,15 @@ uint32_t blob_id(const void* data, int32_t got) {
     const uint32_t id = static_cast<uint32_t>(r.blobs.size());
     r.blobs.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + got);
     r.blob_ids[digest].push_back(id);
+    JournalBytes b;
+    b.u8(JOURNAL_TAG_BLOB);
+    b.varint(static_cast<uint64_t>(got));
+#ifdef ZELTOX_JOURNAL_STORED
+    b.u8(JOURNAL_BLOB_STORED);
+    b.varint(static_cast<uint64_t>(got));
+    write_bytes(b.bytes);
+    write_bytes(r.blobs.back());
+#else
     // Pictures and the like shrink well; the journal keeps them deflated.
     uLongf packed_size = compressBound(static_cast<uLong>(got));
     Bytes packed(packed_size);
@@ -120,12 +131,11 @@ uint32_t blob_id(const void* data, int32_t got) {
         std::fprintf(stderr, "zeltox: cannot pack file contents for the journal; the recording stops here\n");
         return id;
     }
-    JournalBytes b;
-    b.u8(JOURNAL_TAG_BLOB);
-    b.varint(static_cast<uint64_t>(got));
+    b.u8(JOURNAL_BLOB_DEFLATED);
     b.varint(packed_size);
     write_bytes(b.bytes);
     write_bytes(Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed_size)));
+#endif
     return id;
 }
 
@@ -214,8 +224,8 @@ void journal_note_key_read(int code, uint32_t waited_ms) {
     note(JOURNAL_KEY_READ, {}, cat(u8s({static_cast<uint8_t>(code)}), le32(waited_ms)));
 }
 
-void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value) {
-    note(JOURNAL_PEEK, cat(le16(segment), le16(offset)), u8s({value}));
+void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value, uint8_t waited_ms) {
+    note(JOURNAL_PEEK, cat(le16(segment), le16(offset)), u8s({value, waited_ms}));
 }
 
 void journal_note_getenv(const char* name, const char* value) {
@@ -252,8 +262,9 @@ void journal_note_alloc(uint16_t paragraphs, bool ok, uint16_t segment) {
     note(JOURNAL_ALLOC, le16(paragraphs), cat(u8s({ok ? uint8_t{1} : uint8_t{0}}), le16(segment)));
 }
 
-void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out) {
-    note(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)), regs_bytes(out));
+void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out, bool answered) {
+    note(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)),
+         cat(regs_bytes(out), u8s({answered ? uint8_t{1} : uint8_t{0}})));
 }
 
 void journal_note_voice_call(uint16_t segment, const DriverRegs& in, const DriverRegs& out) {

@@ -126,8 +126,10 @@ bool journal_take_key_waiting();
 // clock moves on by as much on replay).
 void journal_note_key_read(int code, uint32_t waited_ms);
 int journal_take_key_read(uint32_t* waited_ms);
-void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value);
-uint8_t journal_take_peek(uint16_t segment, uint16_t offset);
+// waited_ms: how long the read let pass (the headless machine lets 1 ms
+// pass for a poll of a playing effect's status; the replay does the same).
+void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value, uint8_t waited_ms);
+uint8_t journal_take_peek(uint16_t segment, uint16_t offset, uint8_t* waited_ms);
 // value nullptr: not set.
 void journal_note_getenv(const char* name, const char* value);
 // The value, or nullptr; the pointer stays valid until the next take.
@@ -145,8 +147,9 @@ void journal_note_get_vector(uint8_t n, uint32_t vector);
 uint32_t journal_take_get_vector(uint8_t n);
 void journal_note_alloc(uint16_t paragraphs, bool ok, uint16_t segment);
 bool journal_take_alloc(uint16_t paragraphs, uint16_t* segment);
-void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out);
-void journal_take_fm_interrupt(uint8_t vector, DriverRegs* regs);
+// answered: a resident driver took the call (else the registers stay).
+void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out, bool answered);
+bool journal_take_fm_interrupt(uint8_t vector, DriverRegs* regs);
 void journal_note_voice_call(uint16_t segment, const DriverRegs& in, const DriverRegs& out);
 void journal_take_voice_call(uint16_t segment, DriverRegs* regs);
 

@@ -165,8 +165,10 @@ int journal_take_key_read(uint32_t* waited_ms) {
     return a[0];
 }
 
-uint8_t journal_take_peek(uint16_t segment, uint16_t offset) {
-    return take(JOURNAL_PEEK, cat(le16(segment), le16(offset)))[0];
+uint8_t journal_take_peek(uint16_t segment, uint16_t offset, uint8_t* waited_ms) {
+    const Bytes& a = take(JOURNAL_PEEK, cat(le16(segment), le16(offset)));
+    if (waited_ms) *waited_ms = a[1];
+    return a[0];
 }
 
 const char* journal_take_getenv(const char* name) {
@@ -207,10 +209,11 @@ bool journal_take_alloc(uint16_t paragraphs, uint16_t* segment) {
     return a[0] != 0;
 }
 
-void journal_take_fm_interrupt(uint8_t vector, DriverRegs* regs) {
+bool journal_take_fm_interrupt(uint8_t vector, DriverRegs* regs) {
     const DriverRegs in = regs ? *regs : DriverRegs{};
-    const DriverRegs out = regs_from(take(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in))));
-    if (regs) *regs = out;
+    const Bytes& a = take(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)));
+    if (regs) *regs = regs_from(a);
+    return a[12] != 0;
 }
 
 void journal_take_voice_call(uint16_t segment, DriverRegs* regs) {

@@ -112,17 +112,6 @@ int open_file(const char* name) {
     return static_cast<int>(m.files.size() - 1);
 }
 
-}  // namespace
-
-int dos_open_read(const char* name) {
-    const bool replaying = journal_replaying();
-    const int handle = open_file(name);
-    if (!replaying) journal_note_open(name, handle);
-    return handle;
-}
-
-namespace {
-
 int32_t file_length(int handle) {
     FILE* f = handle_file(handle);
     if (!f) return 0;
@@ -138,7 +127,21 @@ int32_t read_file(int handle, void* data, int32_t count) {
     return static_cast<int32_t>(std::fread(data, 1, static_cast<size_t>(count), f));
 }
 
+bool write_file(const char* name, const void* data, int32_t count) {
+    if (!dos_plain_name(name) || count < 0 || (count > 0 && !data)) return false;
+    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
+    machine_trace("write " + std::string(name) + " " + std::to_string(count));
+    return true;
+}
+
 }  // namespace
+
+int dos_open_read(const char* name) {
+    const bool replaying = journal_replaying();
+    const int handle = open_file(name);
+    if (!replaying) journal_note_open(name, handle);
+    return handle;
+}
 
 int32_t dos_file_length(int handle) {
     if (journal_replaying()) return journal_take_file_length(handle);
@@ -161,17 +164,6 @@ void dos_close(int handle) {
     machine().files[static_cast<size_t>(handle)].file = nullptr;
 }
 
-namespace {
-
-bool write_file(const char* name, const void* data, int32_t count) {
-    if (!dos_plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
-    machine_trace("write " + std::string(name) + " " + std::to_string(count));
-    return true;
-}
-
-}  // namespace
-
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     if (journal_replaying()) {
         // Written again, so a replay leaves the same files; the game hears
@@ -193,9 +185,16 @@ uint8_t* dos_memory(uint16_t segment, uint16_t offset) {
 }
 
 uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    if (journal_replaying()) return journal_take_peek(segment, offset);
-    const uint8_t value = *dos_memory(segment, offset);
-    journal_note_peek(segment, offset, value);
+    if (journal_replaying()) {
+        uint8_t waited = 0;
+        const uint8_t value = journal_take_peek(segment, offset, &waited);
+        machine_advance(waited);
+        return value;
+    }
+    const uint64_t before = machine().now_ms;
+    uint8_t value = 0;
+    if (!headless_sound_peek(segment, offset, &value)) value = *dos_memory(segment, offset);
+    journal_note_peek(segment, offset, value, static_cast<uint8_t>(machine().now_ms - before));
     return value;
 }
 

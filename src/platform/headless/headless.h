@@ -51,8 +51,17 @@
 //   '\\' or ".." are refused (traced as missing). Writes go to the user
 //   layer, created when missing, through atomic_write_file
 //   (platform/common), as in the windowed backend.
-// - Memory: 1 MiB, interrupt vectors all zero at start; the pool's size
-//   can be set (headless_set_free_memory).
+// - Sound: the shared driver stand-ins (src/platform/audio). The FM
+//   driver is resident (when on) at segment FM_DRIVER_SEGMENT on its
+//   vector; the voice driver answers when SCT.DAT is the forge's file and
+//   the voice option is on. Both play against the virtual clock: audio is
+//   rendered up to the virtual now at every driver call and status read,
+//   and a read of the voice status word while an effect plays lets 1 ms
+//   pass. With an audio-out file the mixed audio from virtual time 0 to the
+//   exit goes there as a WAV file (16-bit stereo PCM, 49716 Hz); without
+//   one nothing is synthesised.
+// - Memory: 1 MiB, interrupt vectors all zero at start but the FM driver's;
+//   the pool's size can be set (headless_set_free_memory).
 // - Trace lines "T open NAME", "T missing NAME", "T write NAME BYTES",
 //   "T mode N", "T fm FN", "T voice FN", T the virtual ms.
 #pragma once
@@ -69,7 +78,8 @@ constexpr uint64_t HEADLESS_DEFAULT_MAX_MS = 3600000;
 // limit default, start time default, mouse at (0, 0) with no button and
 // hidden, key buffer empty, manual mode (no script), memory and vectors
 // zero, pool default, no environment, files dir ".", shots dir ".", trace
-// empty, no console or trace file, FM driver option on at vector 0x80.
+// empty, no console or trace file, FM driver option on at vector 0x80,
+// voice driver option on, no audio-out file.
 void headless_reset();
 
 // Loads a script and switches to script mode (the previous script, if
@@ -119,10 +129,17 @@ void headless_set_replay_shots(bool on);
 // Drops every allocation.
 void headless_set_free_memory(uint32_t paragraphs);
 
-// FM driver options (the stand-in reads them; nothing is resident yet).
+// FM driver options: on makes the stand-in resident on vector, off removes it.
 void headless_set_fm_driver(bool on, uint8_t vector);
 bool headless_fm_driver_on();
 uint8_t headless_fm_vector();
+
+// Voice driver option: off, its initialisation fails as with no sound card.
+void headless_set_voice_driver(bool on);
+
+// The WAV file the session's audio goes to; empty or nullptr: none. False
+// when it cannot be created.
+bool headless_set_audio_out(const char* path);
 
 // Virtual milliseconds since the start.
 uint64_t headless_now_ms();

@@ -142,6 +142,7 @@ int64_t clock_calendar_seconds() {
 void program_exit(int status) {
     HeadlessMachine& m = machine();
     status = journal_replay_end(journal_end(status));
+    headless_sound_finish();
     write_text_file(m.console_path, machine_text_screen());
     write_text_file(m.trace_path, m.trace);
     for (OpenFile& f : m.files) {
@@ -175,9 +176,15 @@ void headless_reset() {
     m.press_armed = false;
     m.press_reads = 0;
     m.wait_until = 0;
+    // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+    // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     m.shots_dir = ".";
+#pragma GCC diagnostic pop
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
+    m.voice_driver_on = true;
     m.replay_shots = false;
     m.replay_buttons = 0;
     m.replay_presses = 0;
@@ -185,6 +192,7 @@ void headless_reset() {
     m.console_path.clear();
     m.trace_path.clear();
     dos_reset();
+    headless_sound_reset();
 }
 
 void headless_set_console_file(const char* path) { machine().console_path = path ? path : ""; }
@@ -212,15 +220,6 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
 void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
 
 void headless_set_replay_shots(bool on) { machine().replay_shots = on; }
-
-void headless_set_fm_driver(bool on, uint8_t vector) {
-    machine().fm_driver_on = on;
-    machine().fm_vector = vector;
-}
-
-bool headless_fm_driver_on() { return machine().fm_driver_on; }
-
-uint8_t headless_fm_vector() { return machine().fm_vector; }
 
 uint64_t headless_now_ms() { return machine().now_ms; }
 

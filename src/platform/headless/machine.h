@@ -75,9 +75,10 @@ struct HeadlessMachine {
     std::vector<uint8_t> memory;
     ParagraphPool pool;
 
-    // Sound driver options, kept for the resident stand-in.
+    // Sound driver options of the stand-ins.
     bool fm_driver_on;
     uint8_t fm_vector;
+    bool voice_driver_on;
 
     // Replay: shots of the display at each press the journal brings.
     bool replay_shots;
@@ -111,6 +112,15 @@ std::string machine_text_screen();
 // Resets the parts owned by each file (called by headless_reset).
 void display_reset();
 void dos_reset();
+void headless_sound_reset();
+
+// Renders the audio up to the virtual now and closes the --audio-out file
+// (at program_exit).
+void headless_sound_finish();
+
+// A read of a sound driver's status byte or word: renders up to now and
+// stores the byte; false for any other address.
+bool headless_sound_peek(uint16_t segment, uint16_t offset, uint8_t* value);
 
 // Parses a script; on a bad line stores its number and a message.
 bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_line, std::string* message);

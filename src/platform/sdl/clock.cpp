@@ -1,8 +1,6 @@
-// Clock: delays keep the window alive by pumping while they wait. Time of
-// day is the host's local time, calendar time the host's UTC seconds.
+// Clock: delays keep the window alive by pumping while they wait.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "platform/clock.h"
@@ -43,20 +41,4 @@ void clock_delay_ms(uint32_t ms) {
     const int64_t end = sdl_now_us();
     carry_us = std::min(end - deadline, CARRY_MAX_US);
     last_end_us = end;
-}
-
-void clock_time_of_day(int* minute, int* second) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int sec = std::min(local.tm_sec, 59);  // leap second
-    journal_note_time_of_day(local.tm_min, sec);
-    if (minute != nullptr) *minute = local.tm_min;
-    if (second != nullptr) *second = sec;
-}
-
-int64_t clock_calendar_seconds() {
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    journal_note_calendar(now);
-    return now;
 }

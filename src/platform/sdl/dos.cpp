@@ -41,9 +41,7 @@ const char* dos_getenv(const char* name) {
     return value;
 }
 
-namespace {
-
-int open_file(const char* name) {
+static int open_file(const char* name) {
     if (!dos_plain_name(name)) return -1;
     int slot = 0;
     while (slot < MAX_FILES && files[slot] >= 0) ++slot;
@@ -63,14 +61,14 @@ int open_file(const char* name) {
     return slot;
 }
 
-int32_t file_length(int handle) {
+static int32_t file_length(int handle) {
     struct stat st;
     const int fd = fd_of(handle);
     if (fd < 0 || fstat(fd, &st) != 0) return 0;
     return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
 }
 
-int32_t read_file(int handle, void* data, int32_t count) {
+static int32_t read_file(int handle, void* data, int32_t count) {
     const int fd = fd_of(handle);
     if (fd < 0 || data == nullptr || count <= 0) return 0;
     auto* p = static_cast<uint8_t*>(data);
@@ -84,7 +82,14 @@ int32_t read_file(int handle, void* data, int32_t count) {
     return total;
 }
 
-bool write_file(const char* name, const void* data, int32_t count) {
+void dos_close(int handle) {
+    const int fd = fd_of(handle);
+    if (fd < 0) return;
+    close(fd);
+    files[handle] = -1;
+}
+
+static bool write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
     if (file_layers_write(name, data, static_cast<size_t>(count))) return true;
     // The game shows nothing; whoever saved hours of editing must still
@@ -93,8 +98,7 @@ bool write_file(const char* name, const void* data, int32_t count) {
     return false;
 }
 
-}  // namespace
-
+// The calls the game makes: the host's answers, journaled when recording.
 int dos_open_read(const char* name) {
     const int handle = open_file(name);
     journal_note_open(name, handle);
@@ -113,13 +117,6 @@ int32_t dos_read(int handle, void* data, int32_t count) {
     return got;
 }
 
-void dos_close(int handle) {
-    const int fd = fd_of(handle);
-    if (fd < 0) return;
-    close(fd);
-    files[handle] = -1;
-}
-
 bool dos_write_file(const char* name, const void* data, int32_t count) {
     const bool written = write_file(name, data, count);
     journal_note_write(name, data, count, written);
@@ -127,12 +124,6 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
 }
 
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
-
-uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    const uint8_t value = memory[linear(segment, offset)];
-    journal_note_peek(segment, offset, value);
-    return value;
-}
 
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = &memory[n * 4];

@@ -52,11 +52,11 @@ void mouse_driver_hide() { sdl.pointer_visible = false; }
 
 void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     sdl_input_poll();
-    const uint16_t mask = sdl.buttons.read();
-    journal_note_mouse_read(mask, static_cast<uint16_t>(sdl.mouse_cx), static_cast<uint16_t>(sdl.mouse_dy));
-    if (buttons != nullptr) *buttons = mask;
-    if (cx != nullptr) *cx = static_cast<uint16_t>(sdl.mouse_cx);
-    if (dx != nullptr) *dx = static_cast<uint16_t>(sdl.mouse_dy);
+    const ButtonRead r = sdl.buttons.read_at(sdl.mouse_cx, sdl.mouse_dy);
+    journal_note_mouse_read(r.mask, static_cast<uint16_t>(r.cx), static_cast<uint16_t>(r.dy));
+    if (buttons != nullptr) *buttons = r.mask;
+    if (cx != nullptr) *cx = static_cast<uint16_t>(r.cx);
+    if (dx != nullptr) *dx = static_cast<uint16_t>(r.dy);
 }
 
 bool key_waiting() {

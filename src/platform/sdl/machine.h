@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/common/console_screen.h"
 #include "platform/display.h"
@@ -38,16 +40,31 @@ struct SdlMachine {
 
 extern SdlMachine sdl;
 
+// The audio device and the sound driver stand-ins behind it; false (and
+// no driver resident) when there is no audio device.
+bool sdl_audio_open();
+void sdl_audio_close();
+
 // The settings in force (flags over the config file), the config file's
 // path (empty when there is no home) and where screenshots go.
 extern Settings sdl_settings;
 extern std::string sdl_config_file;
 extern std::string sdl_pictures_dir;
 
+// Writes these keys into the config file (creating it and its directory),
+// keeping its other lines; a failure is reported on standard error.
+void sdl_settings_save(const std::vector<std::pair<std::string, std::string>>& keys);
+
+// F12: the page on display as PNGs (or the text screen as text) in the
+// pictures directory, never replacing a file; prints the path on standard
+// output and returns it ("" on failure).
+std::string sdl_screenshot();
+
 // Host time in microseconds since start.
 int64_t sdl_now_us();
 
-// Opens the window and renderer; false when SDL cannot show one.
+// Opens the window with the settings in force; false, after saying why on
+// standard error, when there is no display to show it on.
 bool sdl_window_open();
 void sdl_window_close();
 
@@ -81,6 +98,13 @@ bool sdl_window_present(bool force);
 // Maps a window point to driver units and shows the OS cursor only over the
 // bars.
 void sdl_window_mouse_at(int wx, int wy);
+
+// The player changed the window (fullscreen, size): it is written to the
+// config file a second after the last change (remember_if_due, called by
+// the pump), or at once by remember_now (at exit).
+void sdl_window_note_change();
+void sdl_window_remember_if_due();
+void sdl_window_remember_now();
 
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);

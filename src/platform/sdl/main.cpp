@@ -23,10 +23,6 @@
 #define ZELTOX_VERSION "unknown"
 #endif
 
-Settings sdl_settings;
-std::string sdl_config_file;
-std::string sdl_pictures_dir;
-
 namespace {
 
 // A signal ends the program at once; the backend writes no files, so
@@ -80,6 +76,7 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
                                  ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
                                  : std::string();
     journal_end(status);
+    sdl_audio_close();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -139,10 +136,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    if (!sdl_window_open()) {
-        std::fprintf(stderr, "zeltox: cannot open the window\n");
-        return 1;
-    }
+    if (!sdl_window_open()) return 1;
+    sdl_audio_open();  // without a device the game plays silently, as without a card
     if (!sdl_settings.record_path.empty()) {
         std::string why;
         if (!journal_record_start(sdl_settings.record_path, "sdl", &why)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/common/key_text.h"
 #include "platform/program.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/machine.h"
@@ -44,43 +45,7 @@ uint16_t button_bit(uint8_t sdl_button) {
     }
 }
 
-// UTF-8 text to key codes: ASCII as it is, the German letters as their PC
-// code page codes; anything else has no key code and is dropped.
-void push_text(const char* utf8) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p != 0) {
-        if (*p < 0x80) {
-            if (*p >= 32 && *p < 127) sdl_key_push(*p);
-            ++p;
-            continue;
-        }
-        uint32_t cp = 0;
-        int extra = 0;
-        if ((*p & 0xE0) == 0xC0) {
-            cp = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            cp = *p & 0x0F;
-            extra = 2;
-        } else if ((*p & 0xF8) == 0xF0) {
-            cp = *p & 0x07;
-            extra = 3;
-        }
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = cp << 6 | (*p & 0x3F);
-        if (extra != 0) continue;
-        switch (cp) {
-        case 0xE4: sdl_key_push(0x84); break;
-        case 0xF6: sdl_key_push(0x94); break;
-        case 0xFC: sdl_key_push(0x81); break;
-        case 0xC4: sdl_key_push(0x8E); break;
-        case 0xD6: sdl_key_push(0x99); break;
-        case 0xDC: sdl_key_push(0x9A); break;
-        case 0xDF: sdl_key_push(0xE1); break;
-        default: break;
-        }
-    }
-}
+void push_code(int code) { sdl_key_push(code); }
 
 void key_down(const SDL_KeyboardEvent& k) {
     const SDL_Scancode sc = k.keysym.scancode;
@@ -88,6 +53,10 @@ void key_down(const SDL_KeyboardEvent& k) {
     // Window hotkeys never reach the game.
     if (sc == SDL_SCANCODE_F11 || ((mod & KMOD_ALT) && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
         if (k.repeat == 0) sdl_window_toggle_fullscreen();
+        return;
+    }
+    if (sc == SDL_SCANCODE_F12) {
+        if (k.repeat == 0) sdl_screenshot();
         return;
     }
     // Ctrl with a letter gives its control code, as the BIOS does.
@@ -109,8 +78,8 @@ bool handle(const SDL_Event& e) {
     case SDL_QUIT: program_exit(0);
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl_window_note_change(); [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -135,11 +104,11 @@ bool handle(const SDL_Event& e) {
             held_buttons |= bit;
         else
             held_buttons &= static_cast<uint16_t>(~bit);
-        sdl.buttons.push(held_buttons);
+        sdl.buttons.push(held_buttons, sdl.mouse_cx, sdl.mouse_dy);
         return true;
     }
     case SDL_KEYDOWN: key_down(e.key); return true;
-    case SDL_TEXTINPUT: push_text(e.text.text); return true;
+    case SDL_TEXTINPUT: push_utf8_text(e.text.text, push_code); return true;
     default: return false;
     }
 }
@@ -163,6 +132,7 @@ bool sdl_pump() {
         // After a present (which may have waited for the retrace) the next
         // one is due a little before the next retrace.
         next_check_us = presented ? sdl_now_us() + period - 2000 : now + period / 2;
+        sdl_window_remember_if_due();
     }
     return input;
 }

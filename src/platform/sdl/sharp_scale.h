@@ -51,12 +51,32 @@ struct SharpScaler {
     // src: src_w x src_h opaque ARGB pixels; dst: dst_w x dst_h with a row
     // pitch of dst_pitch pixels.
     void run(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch) {
-        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+        run_rows(src, sw, sh, dst, dw, dh, dst_pitch, 0, sh - 1);
+    }
+
+    // As run, but only the output rows that source rows first..last reach
+    // are written, exactly as run writes them; the other rows of dst keep
+    // what a previous run wrote there. Returns the output rows written
+    // (last < first when none).
+    struct Rows {
+        int first, last;
+    };
+    Rows run_rows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch, int first,
+                  int last) {
+        Rows written{0, -1};
+        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return written;
         if (sw != src_w || dw != dst_w) scale_axis_build(sw, dw, cols);
         if (sh != src_h || dh != dst_h) scale_axis_build(sh, dh, rows);
         src_w = sw, src_h = sh, dst_w = dw, dst_h = dh;
-        wide.resize(static_cast<size_t>(sw > 0 ? sh : 0) * static_cast<size_t>(dw));
-        for (int y = 0; y < sh; ++y) {
+        first = first < 0 ? 0 : first;
+        last = last >= sh ? sh - 1 : last;
+        if (first > last) return written;
+        wide.resize(static_cast<size_t>(sh) * static_cast<size_t>(dw));
+        // An output row blends source rows i and i + 1, so the rows beside
+        // the range are needed too.
+        const int wide_first = first > 0 ? first - 1 : 0;
+        const int wide_last = last + 1 < sh ? last + 1 : last;
+        for (int y = wide_first; y <= wide_last; ++y) {
             const uint32_t* in = src + static_cast<size_t>(y) * sw;
             uint32_t* out = wide.data() + static_cast<size_t>(y) * dw;
             for (int x = 0; x < dw; ++x) {
@@ -68,6 +88,10 @@ struct SharpScaler {
         for (int y = 0; y < dh; ++y) {
             const int i = rows.index[static_cast<size_t>(y)];
             const uint16_t s = rows.share[static_cast<size_t>(y)];
+            const bool reached = (i >= first && i <= last) || (s != 256 && i + 1 >= first && i + 1 <= last);
+            if (!reached) continue;
+            if (written.last < written.first) written.first = y;
+            written.last = y;
             const uint32_t* top = wide.data() + static_cast<size_t>(i) * dw;
             uint32_t* out = dst + static_cast<size_t>(y) * dst_pitch;
             if (s == 256) {
@@ -77,5 +101,6 @@ struct SharpScaler {
             const uint32_t* bottom = top + dw;
             for (int x = 0; x < dw; ++x) out[x] = blend_argb(top[x], bottom[x], s);
         }
+        return written;
     }
 };

@@ -10,10 +10,13 @@ struct ViewRect {
 };
 
 // The largest 4:3 rectangle centred in an output of out_w x out_h pixels;
-// the rest are black bars.
-inline ViewRect letterbox_rect(int out_w, int out_h) {
+// the rest are black bars. With whole_multiples, the largest multiple of
+// 320 x 240 that fits (the plain rectangle when not even 1x fits).
+inline ViewRect letterbox_rect(int out_w, int out_h, bool whole_multiples = false) {
     out_w = std::max(out_w, 1);
     out_h = std::max(out_h, 1);
+    const int k = std::min(out_w / 320, out_h / 240);
+    if (whole_multiples && k >= 1) return ViewRect{(out_w - 320 * k) / 2, (out_h - 240 * k) / 2, 320 * k, 240 * k};
     ViewRect r{0, 0, out_w, out_h};
     if (static_cast<long long>(out_w) * 3 > static_cast<long long>(out_h) * 4)
         r.w = std::max(1, static_cast<int>(static_cast<long long>(out_h) * 4 / 3));
@@ -29,6 +32,7 @@ inline ViewRect letterbox_rect(int out_w, int out_h) {
 struct ViewGeometry {
     int win_w, win_h;
     int out_w, out_h;
+    bool whole_multiples = false;  // the integer-scale setting
 };
 
 struct DriverPoint {
@@ -44,7 +48,7 @@ inline DriverPoint window_to_driver(const ViewGeometry& g, double wx, double wy)
     const double sy = g.win_h > 0 ? static_cast<double>(g.out_h) / g.win_h : 1.0;
     const double px = wx * sx;
     const double py = wy * sy;
-    const ViewRect r = letterbox_rect(g.out_w, g.out_h);
+    const ViewRect r = letterbox_rect(g.out_w, g.out_h, g.whole_multiples);
     const double fx = (px - r.x) * 640.0 / r.w;
     const double fy = (py - r.y) * 200.0 / r.h;
     DriverPoint p;

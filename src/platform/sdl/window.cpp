@@ -1,33 +1,34 @@
 // The window: converts the page on display (or the text screen) with the
-// current DAC and scales it crisply (sharp_scale.h) into a texture the size
-// of the 4:3 letterbox, which the renderer copies 1:1; that keeps the cost
-// of a present low even where the renderer has no GPU behind it. Presents
-// only when the picture changed.
+// current DAC and scales it crisply (sharp_scale.h) into the 4:3 letterbox.
+// By default the scaled rows go straight into the window surface and only
+// the rows that changed are scaled and handed to the X server; no GL stack
+// is loaded. With the gpu renderer setting the picture goes through a
+// streaming texture instead. Presents only when the picture changed.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "platform/common/glyphs.h"
+#include "platform/common/file_layers.h"
+#include "platform/png/png.h"
 #include "platform/sdl/machine.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/view.h"
 
 namespace {
 
-constexpr int TEXT_W = CONSOLE_COLUMNS * GLYPH_SIZE;   // 640
-constexpr int TEXT_H = CONSOLE_ROWS * GLYPH_SIZE * 2;  // 400: rows doubled
-constexpr uint32_t TEXT_FG = 0xFFAAAAAA;
-constexpr int64_t CURSOR_BLINK_US = 267000;
-
-// The driver's pointer: 11 x 16, 'X' outline, 'o' fill, hot spot top left.
-constexpr const char* POINTER[16] = {
-    "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....",
-    "XoooooX....", "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooXXXXX", "XooXooX....",
-    "XoX.XooX...", "XX..XooX...", "X....XooX..", ".....XXX...",
-};
+constexpr int TEXT_W = COMPOSE_TEXT_W;
+constexpr int TEXT_H = COMPOSE_TEXT_H;
+// Rows of the picture that changed closer than this go up as one band.
+constexpr int BAND_GAP = 4;
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
+SDL_Renderer* renderer = nullptr;  // only with the gpu setting
 SDL_Texture* scaled = nullptr;
 int scaled_w = 0, scaled_h = 0;
 SDL_Texture* source = nullptr;
@@ -37,89 +38,27 @@ bool cursor_shown = true;
 
 uint32_t pixels[TEXT_W * TEXT_H];
 
-// What was presented last, for the change check.
-struct Presented {
-    uint8_t mode = 0xFF;
-    uint8_t page[VGA_PAGE_SIZE];
-    uint8_t dac[256][3];
-    bool pointer = false;
-    int pointer_x = -1, pointer_y = -1;
-    uint32_t text_version = 0;
-    bool cursor_on = false;
-} last;
+// The window surface as presented last, so only changed rows go up again.
+struct SurfaceState {
+    SDL_Surface* surface = nullptr;
+    int w = 0, h = 0;  // surface size
+    int pic_w = 0, pic_h = 0;
+    ViewRect rect{0, 0, 0, 0};
+    bool valid = false;
+} shown;
+std::vector<uint32_t> staging;  // for surfaces that are not 32-bit XRGB
 
-bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
+// The window as the player left it, for the config file.
+struct Remembered {
+    bool fullscreen = false;
+    int w = 0, h = 0;
+    bool due = false;
+    int64_t at_us = 0;
+} remembered;
+constexpr int64_t REMEMBER_DELAY_US = 1000000;
 
-bool picture_changed() {
-    if (last.mode != sdl.mode) return true;
-    if (sdl.mode == VGA_MODE_TEXT)
-        return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
-               last.pointer != sdl.pointer_visible ||
-               (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
-    if (last.pointer != sdl.pointer_visible) return true;
-    if (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy)) return true;
-    if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
-    return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
-}
+// ---- the gpu path: a streaming texture the renderer copies ----
 
-void remember() {
-    last.mode = sdl.mode;
-    std::memcpy(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE);
-    std::memcpy(last.dac, sdl.dac, sizeof last.dac);
-    last.pointer = sdl.pointer_visible;
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    last.pointer_x = text ? sdl.mouse_cx / 8 : sdl.mouse_cx / 2;
-    last.pointer_y = text ? sdl.mouse_dy / 8 : sdl.mouse_dy;
-    last.text_version = sdl.text_version;
-    last.cursor_on = cursor_phase();
-}
-
-uint32_t dac_colour(int reg) {
-    // 6-bit to 8-bit with the top bits repeated, so 63 gives 255.
-    const auto widen = [](uint8_t v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-    return 0xFF000000u | widen(sdl.dac[reg][0]) << 16 | widen(sdl.dac[reg][1]) << 8 | widen(sdl.dac[reg][2]);
-}
-
-void compose_graphics() {
-    uint32_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = dac_colour(i);
-    const uint8_t* page = sdl.pages[sdl.shown_page];
-    for (int i = 0; i < VGA_PAGE_SIZE; ++i) pixels[i] = lut[page[i]];
-    if (!sdl.pointer_visible) return;
-    const int px = sdl.mouse_cx / 2, py = sdl.mouse_dy;
-    for (int r = 0; r < 16; ++r) {
-        const int y = py + r;
-        if (y >= VGA_HEIGHT) break;
-        for (int c = 0; c < 11; ++c) {
-            const int x = px + c;
-            const char p = POINTER[r][c];
-            if (x >= VGA_WIDTH || p == '.') continue;
-            pixels[y * VGA_WIDTH + x] = p == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-    }
-}
-
-void compose_text() {
-    const bool cursor_on = cursor_phase();
-    const int pcol = sdl.mouse_cx / 8, prow = sdl.mouse_dy / 8;
-    for (int row = 0; row < CONSOLE_ROWS; ++row) {
-        for (int col = 0; col < CONSOLE_COLUMNS; ++col) {
-            const uint8_t* glyph = console_glyph(sdl.console.text[row][col]);
-            const bool inverted = sdl.pointer_visible && col == pcol && row == prow;
-            const bool cursor = cursor_on && col + 1 == sdl.console.col && row + 1 == sdl.console.row;
-            for (int y = 0; y < GLYPH_SIZE * 2; ++y) {
-                const uint8_t bits = glyph[y / 2] | ((cursor && y >= 13 && y <= 14) ? 0xFF : 0);
-                uint32_t* out = pixels + (row * GLYPH_SIZE * 2 + y) * TEXT_W + col * GLYPH_SIZE;
-                for (int x = 0; x < GLYPH_SIZE; ++x) {
-                    const bool on = ((bits & (0x80 >> x)) != 0) != inverted;
-                    out[x] = on ? TEXT_FG : 0xFF000000u;
-                }
-            }
-        }
-    }
-}
-
-// The scaled picture, at the letterbox's size; the renderer only copies it.
 bool ensure_scaled(int w, int h) {
     if (scaled != nullptr && scaled_w == w && scaled_h == h) return true;
     if (scaled != nullptr) SDL_DestroyTexture(scaled);
@@ -141,29 +80,152 @@ bool ensure_source(int w, int h) {
     return source != nullptr;
 }
 
-bool create_window_and_renderer(Uint32 renderer_flags) {
-    window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return false;
-    SDL_SetWindowMinimumSize(window, 320, 240);
-    renderer = SDL_CreateRenderer(window, -1, renderer_flags);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer != nullptr;
+bool present_renderer(int w, int h) {
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    const ViewRect r = letterbox_rect(out_w, out_h, sdl_settings.integer_scale);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_Texture* used = nullptr;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (ensure_scaled(r.w, r.h) && SDL_LockTexture(scaled, nullptr, &locked, &pitch) == 0) {
+        scaler.run(pixels, w, h, static_cast<uint32_t*>(locked), r.w, r.h, pitch / static_cast<int>(sizeof(uint32_t)));
+        SDL_UnlockTexture(scaled);
+        used = scaled;
+    } else if (ensure_source(w, h)) {
+        SDL_UpdateTexture(source, nullptr, pixels, w * static_cast<int>(sizeof(uint32_t)));
+        used = source;
+    } else {
+        return false;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, used, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    return true;
 }
 
-// True when the renderer is GL drawn by the CPU (Mesa's llvmpipe, softpipe,
-// swrast), as under Xvfb or on a machine without a GPU driver.
-bool gl_without_gpu() {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (get_string == nullptr) return false;
-    const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
-    if (name == nullptr) return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (std::strstr(name, soft) != nullptr) return true;
-    return false;
+// ---- the default path: the window surface, changed rows only ----
+
+struct Band {
+    int first, last;
+};
+
+// Runs of dirty picture rows, close runs joined.
+int changed_bands(const uint8_t* dirty, int h, Band* bands, int max_bands) {
+    int n = 0;
+    for (int y = 0; y < h; ++y) {
+        if (!dirty[y]) continue;
+        if (n > 0 && y - bands[n - 1].last <= BAND_GAP) {
+            bands[n - 1].last = y;
+        } else if (n < max_bands) {
+            bands[n++] = {y, y};
+        } else {
+            bands[n - 1].last = y;
+        }
+    }
+    return n;
+}
+
+bool present_surface(int w, int h, bool force, const uint8_t* dirty) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    const ViewRect r = letterbox_rect(surface->w, surface->h, sdl_settings.integer_scale);
+    const bool whole = force || !shown.valid || surface != shown.surface || surface->w != shown.w ||
+                       surface->h != shown.h || w != shown.pic_w || h != shown.pic_h || r.x != shown.rect.x ||
+                       r.y != shown.rect.y || r.w != shown.rect.w || r.h != shown.rect.h;
+    Band bands[16];
+    const int n = whole ? (bands[0] = {0, h - 1}, 1) : changed_bands(dirty, h, bands, 16);
+    if (n == 0) return false;
+
+    const uint32_t format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    const int bpp = surface->format->BytesPerPixel;
+    if (!direct) staging.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+    SDL_Rect rects[16];
+    int rect_count = 0;
+    for (int i = 0; i < n; ++i) {
+        SharpScaler::Rows rows{0, -1};
+        if (direct) {
+            auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(r.y) * surface->pitch) + r.x;
+            rows = scaler.run_rows(pixels, w, h, dst, r.w, r.h, surface->pitch / 4, bands[i].first, bands[i].last);
+        } else {
+            rows = scaler.run_rows(pixels, w, h, staging.data(), r.w, r.h, r.w, bands[i].first, bands[i].last);
+            if (rows.last >= rows.first)
+                SDL_ConvertPixels(
+                    r.w, rows.last - rows.first + 1, SDL_PIXELFORMAT_ARGB8888,
+                    staging.data() + static_cast<size_t>(rows.first) * r.w, r.w * 4, format,
+                    base + static_cast<size_t>(r.y + rows.first) * surface->pitch + static_cast<size_t>(r.x) * bpp,
+                    surface->pitch);
+        }
+        if (rows.last >= rows.first) rects[rect_count++] = {r.x, r.y + rows.first, r.w, rows.last - rows.first + 1};
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const int result =
+        whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, rects, rect_count);
+    shown.surface = surface;
+    shown.w = surface->w;
+    shown.h = surface->h;
+    shown.pic_w = w;
+    shown.pic_h = h;
+    shown.rect = r;
+    shown.valid = result == 0;
+    return true;
+}
+
+// ---- opening ----
+
+bool is_fallback_driver(const char* name) {
+    return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+// The forge's icon beside the data set, or where the install put it.
+void set_window_icon() {
+    const std::string data = file_layers_data_dir();
+    const std::string candidates[] = {data + "/icons/zeltox-64.png", data + "/../icons/hicolor/64x64/apps/zeltox.png"};
+    for (const std::string& path : candidates) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> idx, pal;
+        if (!png_read_indexed(path.c_str(), &w, &h, &idx, &pal) || w <= 0 || h <= 0 || w > 1024 || h > 1024) continue;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (icon == nullptr) return;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* c = &pal[idx[static_cast<size_t>(y) * w + x] * 3u];
+                row[x] = 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
+            }
+        }
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+        return;
+    }
+}
+
+// The first window size: the remembered one, else scale x 320 x 240, made
+// smaller by whole steps until it fits the desktop.
+void initial_size(int* w, int* h) {
+    int k = sdl_settings.scale;
+    *w = sdl_settings.window_w > 0 ? sdl_settings.window_w : 320 * k;
+    *h = sdl_settings.window_h > 0 ? sdl_settings.window_h : 240 * k;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < 320 || usable.h < 240) return;
+    if (sdl_settings.window_w > 0) {
+        *w = std::min(*w, usable.w);
+        *h = std::min(*h, usable.h);
+        return;
+    }
+    while (k > 1 && (320 * k > usable.w || 240 * k > usable.h)) --k;
+    *w = 320 * k;
+    *h = 240 * k;
+}
+
+void window_state(bool* fullscreen, int* w, int* h) {
+    *fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_GetWindowSize(window, w, h);
 }
 
 }  // namespace
@@ -171,28 +233,49 @@ bool gl_without_gpu() {
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    // A renderer the user named is taken as it is; otherwise a GL without a
-    // GPU behind it gives way to the plain software path, which costs a
-    // fraction of its CPU for this picture.
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    if (!create_window_and_renderer(SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) return false;
-    if (!chosen && gl_without_gpu()) {
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        renderer = nullptr;
-        window = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!create_window_and_renderer(SDL_RENDERER_SOFTWARE)) return false;
+    const bool gpu = sdl_settings.renderer == RENDERER_GPU;
+    // The window surface stays a plain shared-memory image: no renderer
+    // (and no GL stack) behind it.
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zeltox: no display to open the window on (%s); is DISPLAY or WAYLAND_DISPLAY set?\n",
+                     SDL_GetError());
+        return false;
     }
+    // A driver that shows nothing, unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (is_fallback_driver(driver) && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr, "zeltox: no display to open the window on (SDL has only its %s driver)\n", driver);
+        SDL_Quit();
+        return false;
+    }
+    int w = 0, h = 0;
+    initial_size(&w, &h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (sdl_settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window == nullptr) {
+        std::fprintf(stderr, "zeltox: cannot open the window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    set_window_icon();
+    if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (gpu && renderer == nullptr)
+        std::fprintf(stderr, "zeltox: no gpu renderer (%s); drawing in software\n", SDL_GetError());
     SDL_ShowWindow(window);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
+    if (sdl_settings.window_w <= 0 && !remembered.fullscreen) {
+        remembered.w = w;
+        remembered.h = h;
+    }
+    shown.valid = false;
     return true;
 }
 
 void sdl_window_close() {
+    sdl_window_remember_now();
     if (scaled != nullptr) SDL_DestroyTexture(scaled);
     if (source != nullptr) SDL_DestroyTexture(source);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -200,6 +283,7 @@ void sdl_window_close() {
     scaled = source = nullptr;
     renderer = nullptr;
     window = nullptr;
+    shown.valid = false;
     SDL_Quit();
 }
 
@@ -213,15 +297,18 @@ int64_t sdl_window_refresh_us() {
 void sdl_window_toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_window_note_change();
 }
 
 void sdl_window_mouse_at(int wx, int wy) {
     ViewGeometry g{};
     SDL_GetWindowSize(window, &g.win_w, &g.win_h);
-    if (SDL_GetRendererOutputSize(renderer, &g.out_w, &g.out_h) != 0) {
-        g.out_w = g.win_w;
-        g.out_h = g.win_h;
+    if (renderer != nullptr) {
+        if (SDL_GetRendererOutputSize(renderer, &g.out_w, &g.out_h) != 0) SDL_GetWindowSize(window, &g.out_w, &g.out_h);
+    } else {
+        SDL_GetWindowSizeInPixels(window, &g.out_w, &g.out_h);
     }
+    g.whole_multiples = sdl_settings.integer_scale;
     const DriverPoint p = window_to_driver(g, wx, wy);
     sdl.mouse_cx = p.cx;
     sdl.mouse_dy = p.dy;
@@ -231,39 +318,43 @@ void sdl_window_mouse_at(int wx, int wy) {
     }
 }
 
-bool sdl_window_changed() { return picture_changed(); }
+bool sdl_window_changed() { return sdl_picture_changed(); }
 
 bool sdl_window_present(bool force) {
-    if (renderer == nullptr) return false;
-    if (!force && !picture_changed()) return false;
-    remember();
-    const bool text = sdl.mode == VGA_MODE_TEXT;
-    const int w = text ? TEXT_W : VGA_WIDTH;
-    const int h = text ? TEXT_H : VGA_HEIGHT;
-    if (text)
-        compose_text();
-    else
-        compose_graphics();
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    const ViewRect r = letterbox_rect(out_w, out_h);
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    SDL_Texture* shown = nullptr;
-    void* locked = nullptr;
-    int pitch = 0;
-    if (ensure_scaled(r.w, r.h) && SDL_LockTexture(scaled, nullptr, &locked, &pitch) == 0) {
-        scaler.run(pixels, w, h, static_cast<uint32_t*>(locked), r.w, r.h, pitch / static_cast<int>(sizeof(uint32_t)));
-        SDL_UnlockTexture(scaled);
-        shown = scaled;
-    } else if (ensure_source(w, h)) {
-        SDL_UpdateTexture(source, nullptr, pixels, w * static_cast<int>(sizeof(uint32_t)));
-        shown = source;
-    } else {
-        return false;
+    if (window == nullptr) return false;
+    if (!force && !sdl_picture_changed()) return false;
+    // The rows that changed, found before the picture is taken.
+    uint8_t dirty[TEXT_H];
+    sdl_picture_dirty_rows(dirty);
+    int w = 0, h = 0;
+    sdl_picture_take(PixelLayout::ARGB, pixels, &w, &h);
+    return renderer != nullptr ? present_renderer(w, h) : present_surface(w, h, force, dirty);
+}
+
+void sdl_window_note_change() {
+    remembered.due = true;
+    remembered.at_us = sdl_now_us() + REMEMBER_DELAY_US;
+}
+
+void sdl_window_remember_if_due() {
+    if (remembered.due && sdl_now_us() >= remembered.at_us) sdl_window_remember_now();
+}
+
+void sdl_window_remember_now() {
+    if (!remembered.due || window == nullptr) return;
+    remembered.due = false;
+    bool full = false;
+    int w = 0, h = 0;
+    window_state(&full, &w, &h);
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (full != remembered.fullscreen) keys.push_back({"fullscreen", full ? "yes" : "no"});
+    if (!full && (w != remembered.w || h != remembered.h) && w >= 320 && h >= 200)
+        keys.push_back({"window-size", std::to_string(w) + "x" + std::to_string(h)});
+    if (keys.empty()) return;
+    remembered.fullscreen = full;
+    if (!full) {
+        remembered.w = w;
+        remembered.h = h;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, nullptr, &dst);
-    SDL_RenderPresent(renderer);
-    return true;
+    sdl_settings_save(keys);
 }

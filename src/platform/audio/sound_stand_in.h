@@ -1,0 +1,69 @@
+// The two sound drivers as stand-ins of our own, shared by both backends:
+// the resident FM music driver (a CMF sequencer on an emulated OPL2) and
+// the voice driver loaded from SCT.DAT (a Voice File player).
+//
+// The game thread calls the drivers and reads their status; the audio
+// thread (SDL's callback, or the headless backend rendering against its
+// virtual clock) renders. Commands cross through a short-held lock; the
+// status byte and word are atomics. The drivers copy what they play out of
+// the game's buffers at the call, so the game may reuse its buffers at once
+// and the audio thread never reads the game's memory.
+#pragma once
+#include <cstdint>
+
+#include "platform/sound_drivers.h"
+
+constexpr int SOUND_RATE = 49716;             // Hz: the OPL2's own rate, also the mixer's
+constexpr uint32_t MUSIC_DATA_LIMIT = 20000;  // the game's music buffer
+constexpr uint32_t VOICE_DATA_LIMIT = 65000;  // the game's voice buffer
+constexpr int SOUND_VOLUME_MAX = 100;
+
+// The resident FM driver's block: clear of the game's status bytes (0400:)
+// and music buffer (0500:0000..4E1F) and below the DOS memory pool.
+constexpr uint16_t FM_DRIVER_SEGMENT = 0x0A00;
+
+// ---- game thread ----
+
+// Nothing resident, no status address, both players silent.
+void sound_stand_in_reset();
+
+// Makes the FM driver resident on vector (its block and the "FMDRV" bytes
+// at 0x103), or removes it.
+void sound_fm_install(uint8_t vector);
+void sound_fm_remove();
+bool sound_fm_answers(uint8_t vector);
+
+// One call of the FM driver's protocol, BX = function.
+void sound_fm_call(DriverRegs* regs);
+
+// Whether the voice driver can initialise (an audio path exists).
+void sound_voice_enable(bool on);
+
+// True when the block at segment holds the driver file our forge writes.
+bool sound_voice_block_ours(uint16_t segment);
+
+// One call of the voice driver's protocol, BX = function.
+void sound_voice_call(DriverRegs* regs);
+
+enum SoundStatus : uint8_t { SOUND_STATUS_NONE, SOUND_STATUS_FM, SOUND_STATUS_VOICE, SOUND_STATUS_VOICE_HIGH };
+
+// When segment:offset is the status byte or a byte of the status word (low
+// byte, high byte) the game handed over, stores the byte the driver keeps
+// there (also into the memory) and says which; SOUND_STATUS_NONE otherwise.
+SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value);
+
+// An effect is being output (the status word is non-zero).
+bool sound_voice_busy();
+
+// Volumes 0..100 (clamped), default 100; any thread.
+void sound_set_music_volume(int volume);
+void sound_set_effects_volume(int volume);
+
+// ---- audio thread ----
+
+// Off: the sequencer and the decoder run (so the status keeps its timing),
+// the OPL2 is not emulated and the output is silent. On by default.
+void sound_set_synthesis(bool on);
+
+// Renders frames stereo frames of 16-bit samples at SOUND_RATE.
+void sound_render(int16_t* out, int frames);

@@ -1,0 +1,102 @@
+// The sound card of the windowed game: an SDL audio device fed by the
+// shared driver stand-ins from SDL's audio thread, which plays the part of
+// the timer interrupt. SDL converts the stand-ins' 49716 Hz to the device.
+// Without a device nothing is resident on any FM vector and the voice
+// block answers every call with AX = 1, "initialisation failed".
+#include <SDL.h>
+
+#include "platform/audio/sound_stand_in.h"
+#include "platform/common/journal.h"
+#include "platform/dos.h"
+#include "platform/sdl/machine.h"
+#include "platform/sound_drivers.h"
+
+namespace {
+
+// About 21 ms a buffer: commands reach the output within one or two.
+constexpr Uint16 BUFFER_FRAMES = 1024;
+constexpr uint8_t FM_VECTOR = 0x80;
+constexpr int BYTES_PER_FRAME = 4;
+constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
+
+SDL_AudioDeviceID device = 0;
+
+void fill(void*, Uint8* stream, int bytes) {
+    sound_render(reinterpret_cast<int16_t*>(stream), bytes / BYTES_PER_FRAME);
+}
+
+}  // namespace
+
+bool sdl_audio_open() {
+    // --no-music and --no-effects: that driver is absent, as on a PC
+    // without it; with neither there is nothing to play.
+    if (!sdl_settings.music && !sdl_settings.effects) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = SOUND_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = BUFFER_FRAMES;
+    want.callback = fill;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts rate and format to what the device takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    // Set up before the audio thread starts rendering.
+    sound_stand_in_reset();
+    sound_set_music_volume(sdl_settings.music_volume);
+    sound_set_effects_volume(sdl_settings.effects_volume);
+    if (sdl_settings.music) sound_fm_install(FM_VECTOR);
+    sound_voice_enable(sdl_settings.effects);
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void sdl_audio_close() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+}
+
+// Here rather than with the rest of the memory: a read may be a read of a
+// driver's status.
+namespace {
+
+uint8_t status_or_memory(uint16_t segment, uint16_t offset) {
+    uint8_t status = 0;
+    const SoundStatus which = sound_status_read(segment, offset, &status);
+    if (which == SOUND_STATUS_NONE) return *dos_memory(segment, offset);
+    // The game waits for an effect's end by reading the status word in a
+    // tight loop: keep the window alive and give the core back meanwhile.
+    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
+    return status;
+}
+
+}  // namespace
+
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    const uint8_t value = status_or_memory(segment, offset);
+    journal_note_peek(segment, offset, value, 0);
+    return value;
+}
+
+void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    const DriverRegs in = *regs;
+    const bool answers = sound_fm_answers(vector);
+    if (answers) sound_fm_call(regs);
+    journal_note_fm_interrupt(vector, in, *regs, answers);
+}
+
+void voice_driver_call(uint16_t segment, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    const DriverRegs in = *regs;
+    if (sound_voice_block_ours(segment))
+        sound_voice_call(regs);
+    else
+        regs->ax = 1;
+    journal_note_voice_call(segment, in, *regs);
+}

@@ -1,0 +1,82 @@
+#include "platform/sdl/picture.h"
+
+#include <cstring>
+
+#include "platform/common/glyphs.h"
+#include "platform/sdl/machine.h"
+
+namespace {
+
+constexpr int64_t CURSOR_BLINK_US = 267000;
+
+// What was presented last, for the change check.
+struct Presented {
+    uint8_t mode = 0xFF;
+    uint8_t page[VGA_PAGE_SIZE];
+    uint8_t dac[256][3];
+    bool pointer = false;
+    int pointer_x = -1, pointer_y = -1;
+    uint32_t text_version = 0;
+    bool cursor_on = false;
+} last;
+
+bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
+
+void remember() {
+    last.mode = sdl.mode;
+    std::memcpy(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE);
+    std::memcpy(last.dac, sdl.dac, sizeof last.dac);
+    last.pointer = sdl.pointer_visible;
+    const bool text = sdl.mode == VGA_MODE_TEXT;
+    last.pointer_x = text ? sdl.mouse_cx / 8 : sdl.mouse_cx / 2;
+    last.pointer_y = text ? sdl.mouse_dy / 8 : sdl.mouse_dy;
+    last.text_version = sdl.text_version;
+    last.cursor_on = cursor_phase();
+}
+
+}  // namespace
+
+bool sdl_picture_changed() {
+    if (last.mode != sdl.mode) return true;
+    if (sdl.mode == VGA_MODE_TEXT)
+        return last.text_version != sdl.text_version || last.cursor_on != cursor_phase() ||
+               last.pointer != sdl.pointer_visible ||
+               (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 8 || last.pointer_y != sdl.mouse_dy / 8));
+    if (last.pointer != sdl.pointer_visible) return true;
+    if (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy)) return true;
+    if (std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) return true;
+    return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
+}
+
+void sdl_picture_dirty_rows(uint8_t* dirty) {
+    const bool all =
+        sdl.mode == VGA_MODE_TEXT || last.mode != sdl.mode || std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0;
+    std::memset(dirty, all ? 1 : 0, COMPOSE_TEXT_H);
+    if (all) return;
+    const uint8_t* page = sdl.pages[sdl.shown_page];
+    for (int y = 0; y < VGA_HEIGHT; ++y)
+        dirty[y] = std::memcmp(page + y * VGA_WIDTH, last.page + y * VGA_WIDTH, VGA_WIDTH) != 0;
+    const bool moved = last.pointer != sdl.pointer_visible ||
+                       (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy));
+    for (int r = 0; moved && r < POINTER_H; ++r) {
+        if (last.pointer && last.pointer_y + r < VGA_HEIGHT) dirty[last.pointer_y + r] = 1;
+        if (sdl.pointer_visible && sdl.mouse_dy + r < VGA_HEIGHT) dirty[sdl.mouse_dy + r] = 1;
+    }
+}
+
+void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h) {
+    remember();
+    if (sdl.mode == VGA_MODE_TEXT) {
+        const TextScreenView view{sdl.console.text, console_glyph,       sdl.console.col,  sdl.console.row,
+                                  last.cursor_on,   sdl.pointer_visible, sdl.mouse_cx / 8, sdl.mouse_dy / 8};
+        compose_text(view, layout, out);
+        *w = COMPOSE_TEXT_W;
+        *h = COMPOSE_TEXT_H;
+        return;
+    }
+    uint32_t lut[256];
+    compose_palette(sdl.dac, layout, lut);
+    compose_graphics(sdl.pages[sdl.shown_page], lut, sdl.pointer_visible, sdl.mouse_cx / 2, sdl.mouse_dy, layout, out);
+    *w = VGA_WIDTH;
+    *h = VGA_HEIGHT;
+}

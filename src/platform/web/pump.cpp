@@ -1,0 +1,176 @@
+// The event pump of the page: html5 callbacks turn browser input into
+// driver and key-buffer state while the game sleeps; every platform call
+// that polls or waits comes here, presents at most once a frame, and
+// sleeps without spinning.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+#include "platform/common/key_text.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/machine.h"
+#include "platform/sdl/poll_pacer.h"
+#include "platform/web/web.h"
+
+namespace {
+
+// Sleep of a spinning poll when nothing waits to be presented; input ends
+// it at once.
+constexpr int64_t IDLE_WAIT_US = 50000;
+constexpr int64_t FRAME_US = 16667;
+
+PollPacer pacer;
+int64_t next_check_us = 0;
+bool force_present = true;
+bool input_pending = false;
+uint32_t input_reads = 0;
+
+// Browser key names of the keys that give codes of their own, as the host
+// key numbers keymap.h knows. With Num Lock off the keypad reports the
+// cursor block's names, so it needs no entries.
+struct NamedKey {
+    const char* name;
+    int host;
+};
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Enter", HOST_KEY_RETURN},
+    {"Escape", HOST_KEY_ESCAPE},
+    {"Backspace", HOST_KEY_BACKSPACE},
+    {"Tab", HOST_KEY_TAB},
+    {"Insert", HOST_KEY_INSERT},
+    {"Home", HOST_KEY_HOME},
+    {"PageUp", HOST_KEY_PAGE_UP},
+    {"Delete", HOST_KEY_DELETE},
+    {"End", HOST_KEY_END},
+    {"PageDown", HOST_KEY_PAGE_DOWN},
+    {"ArrowRight", HOST_KEY_RIGHT},
+    {"ArrowLeft", HOST_KEY_LEFT},
+    {"ArrowDown", HOST_KEY_DOWN},
+    {"ArrowUp", HOST_KEY_UP},
+    {"F11", HOST_KEY_F11},
+    {"F12", HOST_KEY_F12},
+};
+
+int host_key_of(const char* key) {
+    for (const NamedKey& k : NAMED_KEYS)
+        if (std::strcmp(k.name, key) == 0) return k.host;
+    // F1..F10
+    if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
+        const int n = key[2] == '\0' ? key[1] - '0' : (key[1] == '1' && key[2] == '0' && key[3] == '\0') ? 10 : 0;
+        if (n >= 1 && n <= 10) return HOST_KEY_F1 + n - 1;
+    }
+    return -1;
+}
+
+void push_code(int code) { sdl_key_push(code); }
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
+    // Fullscreen keys are the page's (a browser grants fullscreen only in
+    // its own handler); they never reach the game.
+    if (std::strcmp(e->key, "F11") == 0 || (e->altKey && std::strcmp(e->key, "Enter") == 0)) return EM_TRUE;
+    web_input_arrived();
+    // Ctrl with a letter gives its control code, as the BIOS does.
+    if (e->ctrlKey && !e->altKey && std::strncmp(e->code, "Key", 3) == 0 && e->code[3] >= 'A' && e->code[3] <= 'Z' &&
+        e->code[4] == '\0') {
+        sdl_key_push(e->code[3] - 'A' + 1);
+        return EM_TRUE;
+    }
+    if (e->ctrlKey || e->metaKey) return EM_FALSE;  // the browser's own shortcuts
+    if (utf8_single_char(e->key)) {
+        push_utf8_text(e->key, push_code);
+        return EM_TRUE;
+    }
+    const int host = host_key_of(e->key);
+    if (host < 0) return EM_FALSE;
+    const KeyCode code = key_code_for(host, true);
+    if (code.code < 0) return EM_FALSE;
+    if (code.extended)
+        sdl_key_push_extended(code.code);
+    else
+        sdl_key_push(code.code);
+    return EM_TRUE;
+}
+
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
+    web_input_arrived();
+    web_window_mouse_at(e->clientX, e->clientY);
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
+        sdl.buttons.push(static_cast<uint16_t>(e->buttons & 7));
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
+    web_window_layout();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void web_input_arrived() {
+    input_pending = true;
+    EM_ASM({
+        if (Module.zeltoxWake) Module.zeltoxWake();
+    });
+}
+
+void web_window_open() {
+    const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(win, nullptr, EM_FALSE, on_key_down);
+    emscripten_set_mousemove_callback(win, nullptr, EM_FALSE, on_mouse);
+    emscripten_set_mousedown_callback(win, nullptr, EM_FALSE, on_mouse);
+    emscripten_set_mouseup_callback(win, nullptr, EM_FALSE, on_mouse);
+    emscripten_set_resize_callback(win, nullptr, EM_FALSE, on_resize);
+    web_window_layout();
+}
+
+int64_t sdl_now_us() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+
+bool sdl_pump() {
+    const bool input = input_pending;
+    input_pending = false;
+    const int64_t now = sdl_now_us();
+    if (now >= next_check_us) {
+        const bool presented = sdl_window_present(force_present);
+        force_present = false;
+        next_check_us = presented ? now + FRAME_US : now + FRAME_US / 2;
+    }
+    return input;
+}
+
+namespace {
+
+bool wait_until(int64_t until) {
+    const int64_t left = until - sdl_now_us();
+    web_wait_event(static_cast<int>(left > 1000 ? (left + 999) / 1000 : 1));
+    return sdl_pump();
+}
+
+}  // namespace
+
+bool sdl_wait(int64_t max_us) {
+    const int64_t now = sdl_now_us();
+    const int64_t until = now + max_us;
+    const int64_t check = next_check_us > now + 1000 ? next_check_us : now + 1000;
+    return wait_until(until < check ? until : check);
+}
+
+bool sdl_wait_idle(int64_t max_us) {
+    if (sdl_window_changed()) return sdl_wait(max_us);
+    return wait_until(sdl_now_us() + max_us);
+}
+
+void sdl_input_poll() {
+    ++input_reads;
+    const bool input = sdl_pump();
+    if (pacer.begin(sdl_now_us(), input)) sdl_wait_idle(IDLE_WAIT_US);
+    pacer.end(sdl_now_us());
+}
+
+void sdl_delay_seen() { pacer.delay_seen(); }
+
+// For the page's tests: how many input reads the game has made.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zeltox_input_reads() { return input_reads; }

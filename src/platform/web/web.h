@@ -1,0 +1,26 @@
+// The browser page's side of the web backend. The SDL backend's host-free
+// files (display, console, DOS services, driver input) run unchanged on the
+// machine state and pump functions sdl/machine.h declares; this backend
+// implements them with the page's canvas, html5 events and Asyncify sleeps.
+#pragma once
+#include <cstdint>
+
+// Registers the page's event callbacks and lays the canvas out.
+void web_window_open();
+
+// Places the canvas: the largest 4:3 rectangle centred in the window.
+void web_window_layout();
+
+// Driver position of a point in CSS pixels of the window (one transform for
+// every mouse event, the device pixel ratio included).
+void web_window_mouse_at(double client_x, double client_y);
+
+// Sleeps up to ms milliseconds, ended early by input. The game's stack is
+// saved by Asyncify meanwhile, so the page stays live.
+extern "C" void web_wait_event(int ms);
+
+// Never returns: the end of the program (main.cpp).
+extern "C" void web_halt();
+
+// Called by the event callbacks: input arrived.
+void web_input_arrived();

@@ -1,0 +1,272 @@
+// The page in a real browser against the headless runner: one script plays
+// title -> pass code -> task -> play -> pushes -> two levels -> quit -> the
+// high-score table (a name typed) -> farewell, in headless Chromium and in
+// zeltox-headless on the same data set; every still screen of the canvas
+// must equal the runner's shot pixel for pixel (the driver's pointer, which
+// the runner never draws, masked). Then the page is reloaded at another
+// size and pixel ratio and must find the high score saved before.
+//
+// node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { Browser, read_indexed_png, serve, sleep } from './page_driver.mjs';
+import { push_click, solve } from './level_script.mjs';
+
+const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
+if (!data_dir) {
+    console.error('usage: node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR');
+    process.exit(2);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-browser-'));
+const failures = [];
+const fail = (what) => {
+    failures.push(what);
+    console.error('FAIL ' + what);
+};
+
+// Screen rectangles the title animates (strip, tile) and so differ between
+// any two runs, besides its pointer sprite, drawn over each new frame.
+const TITLE_MASKS = [[78, 100, 31, 25], [218, 100, 31, 24]];
+
+// ---- the scripts, in the runner's language
+function first_session() {
+    const lev = path.join(data_dir, 'VIDUVI.LEV');
+    const s0 = solve(lev, 0), s1 = solve(lev, 1);
+    if (!s0 || !s1) throw new Error('no solution of levels 1 and 2 within 4 pushes');
+    let s = 'move 100 50\nshot title\n';
+    s += 'click 150 165\nshot code\n';                       // SPIELEN
+    s += 'click 200 180\nshot task1\n';                      // OK: empty code, level 1
+    s += 'click 1 1\nshot play1\n';
+    s += push_click(s0[0]) + 'shot pushed1\n';
+    s += s0.slice(1).map(push_click).join('') + 'shot result1\n';
+    s += 'click 1 1\nshot reveal1\n';
+    s += 'click 1 1\n' + 'click 250 190\n';                  // the bonus game (a countdown), ended
+    s += 'click 1 1\nshot task2\n';
+    s += 'click 1 1\n' + s1.map(push_click).join('') + 'shot result2\n';
+    s += 'click 1 1\nclick 1 1\nclick 250 190\nclick 1 1\nshot task3\n';
+    s += 'click 1 1\nshot play3\n';
+    s += 'click 300 190\nshot confirm\n';                    // quit
+    s += 'click 100 100\n';                                  // yes: the high-score table asks a name
+    s += 'type WEB\nkey 13\nshot scores\n';
+    s += 'click 200 180\nshot farewell\n';                   // WEITER
+    s += 'click 1 1\n';
+    return s;
+}
+
+// After the reload: straight to the table, which must hold the name.
+const SECOND_SESSION = 'move 30 30\nclick 250 165\nshot scores_again\nclick 200 180\nshot farewell_again\nclick 1 1\n';
+
+function parse(script) {
+    return script.split('\n').filter((l) => l.trim() && !l.startsWith('#')).map((l) => {
+        const [op, ...rest] = l.split(' ');
+        return { op, args: rest, text: l.slice(op.length + 1) };
+    });
+}
+
+// ---- the runner's side
+function run_headless(dir, script, name) {
+    const shots = path.join(work, name);
+    fs.mkdirSync(shots);
+    fs.writeFileSync(path.join(work, name + '.script'), script);
+    try {
+        execFileSync(headless_bin, ['--dir', dir, '--script', path.join(work, name + '.script'), '--shots', shots,
+                                    '--console', path.join(work, name + '.console')]);
+    } catch (e) {
+        throw new Error(`zeltox-headless ${name} ended with ${e.status}`);
+    }
+    return { shots, console: fs.readFileSync(path.join(work, name + '.console'), 'utf8') };
+}
+
+// ---- the browser's side
+class Page {
+    constructor(browser) {
+        this.b = browser;
+        this.x = 160;
+        this.y = 100;
+    }
+
+    state() {
+        return this.b.eval('[Module._zeltox_input_reads(), Module._zeltox_presents()]');
+    }
+
+    // Until the game reads input and the canvas has not changed for
+    // quiet_ms; an animated screen gives up after max_ms.
+    async settle(quiet_ms = 250, max_ms = 4000) {
+        const start = Date.now();
+        let [reads, presents] = await this.state();
+        let since = Date.now();
+        for (;;) {
+            await sleep(25);
+            const [r, p] = await this.state();
+            if (p !== presents) {
+                presents = p;
+                since = Date.now();
+            }
+            if (r > reads + 2 && Date.now() - since >= quiet_ms) return;
+            if (Date.now() - start > max_ms && r > reads + 2) return;
+            if (Date.now() - start > 30000) throw new Error('the game stopped reading input');
+        }
+    }
+
+    // Until the game has made n more input reads (so the button state was
+    // seen: the backend keeps each state for two reads), or has ended.
+    async reads_past(n) {
+        const [start] = await this.state();
+        const end = Date.now() + 30000;
+        while ((await this.state())[0] < start + n && !(await this.b.eval('"zeltoxExitStatus" in Module'))) {
+            if (Date.now() > end) throw new Error('the game stopped reading input');
+            await sleep(5);
+        }
+    }
+
+    // CSS pixel at the centre of screen pixel (x, y), from where the canvas is.
+    async css(x, y) {
+        const r = await this.b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                    'return [r.left, r.top, r.width, r.height]; })()');
+        return [r[0] + (x + 0.5) * r[2] / 320, r[1] + (y + 0.5) * r[3] / 200];
+    }
+
+    async move(x, y, buttons = 0) {
+        this.x = x;
+        this.y = y;
+        const [cx, cy] = await this.css(x, y);
+        await this.b.mouse('mouseMoved', cx, cy, buttons);
+    }
+
+    async button(type) {
+        const [cx, cy] = await this.css(this.x, this.y);
+        await this.b.mouse(type, cx, cy, type === 'mousePressed' ? 1 : 0);
+        await this.reads_past(4);
+    }
+
+    async key(ch) {
+        if (ch === '13') return this.b.key('Enter', 'Enter', '\r');
+        return this.b.key(ch, 'Key' + ch.toUpperCase(), ch);
+    }
+
+    // The canvas read back: w, h and RGB bytes.
+    async canvas() {
+        const v = await this.b.eval(`(() => {
+            const c = Module.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            return [c.width, c.height, btoa(s)];
+        })()`);
+        return { w: v[0], h: v[1], rgb: Buffer.from(v[2], 'base64') };
+    }
+
+    async run(script, on_shot) {
+        for (const c of parse(script)) {
+            if (c.op === 'move') await this.move(+c.args[0], +c.args[1]);
+            else if (c.op === 'click') {
+                await this.settle();
+                await this.move(+c.args[0], +c.args[1]);
+                await this.button('mousePressed');
+                await this.button('mouseReleased');
+            } else if (c.op === 'type') {
+                await this.settle();
+                for (const ch of c.text) await this.key(ch);
+            } else if (c.op === 'key') {
+                await this.settle();
+                await this.key(c.args[0]);
+            } else if (c.op === 'shot') {
+                await this.settle();
+                await on_shot(c.args[0], await this.canvas());
+            } else throw new Error('the browser test has no ' + c.op);
+        }
+    }
+}
+
+function write_ppm(file, { w, h, rgb }) {
+    fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6 ${w} ${h} 255\n`), rgb]));
+}
+
+// Pixels that differ outside the masks; writes both pictures on a mismatch.
+function compare(name, got, want, masks) {
+    if (got.w !== want.w || got.h !== want.h) {
+        fail(`${name}: canvas ${got.w}x${got.h}, shot ${want.w}x${want.h}`);
+        return;
+    }
+    const masked = (x, y) => masks.some(([mx, my, mw, mh]) => x >= mx && x < mx + mw && y >= my && y < my + mh);
+    let differ = 0, first = null;
+    for (let y = 0; y < want.h; ++y)
+        for (let x = 0; x < want.w; ++x) {
+            const i = (y * want.w + x) * 3;
+            if (masked(x, y)) continue;
+            if (got.rgb[i] !== want.rgb[i] || got.rgb[i + 1] !== want.rgb[i + 1] || got.rgb[i + 2] !== want.rgb[i + 2]) {
+                if (!first) first = [x, y];
+                ++differ;
+            }
+        }
+    if (differ > 0) {
+        write_ppm(path.join(work, name + '.browser.ppm'), got);
+        write_ppm(path.join(work, name + '.headless.ppm'), want);
+        fail(`${name}: ${differ} pixels differ, the first at (${first}); pictures in ${work}`);
+    } else {
+        console.log(`ok ${name}`);
+    }
+}
+
+async function play(page, script, shots, masks_of) {
+    let compared = 0;
+    await page.run(script, async (name, got) => {
+        const want = read_indexed_png(path.join(shots, name + '.png'));
+        compare(name, got, want, masks_of(name, page));
+        ++compared;
+    });
+    return compared;
+}
+
+const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
+
+async function main() {
+    const dir = path.join(work, 'data');
+    fs.cpSync(data_dir, dir, { recursive: true });
+    const first = first_session(), native1 = run_headless(dir, first, 'first');
+    const native2 = run_headless(dir, SECOND_SESSION, 'second');
+    const server = await serve(web_dir);
+    // Wide: bars left and right, at one device pixel per CSS pixel.
+    const browser = await Browser.launch({ width: 1280, height: 800 });
+    const started = Date.now();
+    try {
+        await browser.navigate(server.url);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        const page = new Page(browser);
+        const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
+        let n = await play(page, first, native1.shots, pointer);
+        await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
+        const farewell = browser.console.join('\n');
+        if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
+        const end = await page.canvas();
+        if (end.w !== 640 || end.h !== 400) fail(`the text screen is ${end.w}x${end.h} on the canvas`);
+        await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
+        if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
+
+        // Tall, at two device pixels per CSS pixel: bars above and below.
+        await browser.send('Emulation.setDeviceMetricsOverride',
+                           { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
+        await browser.reload();
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                       'return [r.left, r.top, r.width, r.height]; })()');
+        if (Math.abs(box[2] - 700) > 0.5 || Math.abs(box[3] - 525) > 0.5 || Math.abs(box[1] - 187.5) > 0.5)
+            fail(`canvas at ${box} in a 700x900 window, not 4:3 centred`);
+        const again = new Page(browser);
+        n += await play(again, SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+        if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
+        console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+    if (failures.length === 0) fs.rmSync(work, { recursive: true, force: true });
+    process.exit(failures.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+    console.error(e.stack || String(e));
+    console.error('work directory: ' + work);
+    process.exit(1);
+});
