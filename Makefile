@@ -2,13 +2,14 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTBUILD := build/test
+TSANBUILD := build/tsan
 PREFIX ?= /usr/local
 WEBBUILD := build/web-cmake
 WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test deps deps-play deps-web build install deb clean web serve-web
+.PHONY: play test tsan deps deps-play deps-web build install deb clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -32,9 +33,17 @@ play: build
 # The browser test plays the page of `make web` against zeltox-headless.
 test: deps web
 	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON \
-	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data)
+	    -DZELTOX_WEB_DIR=$(abspath $(WEBOUT)) -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) \
+	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The sound driver stand-ins under ThreadSanitizer: the audio thread
+# rendering while the game thread calls the drivers and reads their status.
+tsan: deps
+	cmake -S . -B $(TSANBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_TSAN=ON -DZELTOX_SDL=OFF
+	cmake --build $(TSANBUILD) -j $(JOBS) --target zeltox_audio_tests
+	cd $(TSANBUILD) && ./tests/zeltox_audio_tests
 
 # make install PREFIX=/usr DESTDIR=/tmp/stage
 install: build
@@ -46,7 +55,8 @@ deb: build
 
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,
-# .wasm, .data).
+# .wasm, .data), and the headless runner for Node into
+# build/web-cmake/runner.
 web: deps-web
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data

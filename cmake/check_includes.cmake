@@ -28,7 +28,7 @@ endfunction()
 #                    its SDL-free headers)
 #   tests/X          what src/X may include, the headless backend that runs it, tests/support
 #   tools/*, tests/*, bench/ otherwise: the whole game, the contract, the headless backend, the
-#                    forge and the level tools' library, never the SDL backend
+#                    sound stand-ins, the forge and the level tools' library, never the SDL backend
 set(GAME_ALL "app;editor;puzzle;ui;input;sound;gfx;base;platform")
 function(allowed_for rel out)
   set(a "")
@@ -49,7 +49,7 @@ function(allowed_for rel out)
     set(d "${CMAKE_MATCH_1}")
     set(a "${REACH_zeltox_${d}};headless;png;common;test:${d};test:support")
   else()
-    set(a "${GAME_ALL};headless;png;common;forge;levels")
+    set(a "${GAME_ALL};headless;png;common;audio;forge;levels")
     if(rel MATCHES "^tests/([^/]+)/")
       list(APPEND a "test:${CMAKE_MATCH_1}" "test:support" "test:e2e")
     endif()

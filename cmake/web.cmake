@@ -21,3 +21,15 @@ target_link_options(zeltox-web PRIVATE
   "--preload-file=${ZELTOX_WEB_DATA}@/data")
 add_custom_command(TARGET zeltox-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/index.html $<TARGET_FILE_DIR:zeltox-web>/index.html)
+
+# The headless runner for wasm, run by Node on the host's files: its shots,
+# trace and console must equal the native runner's. It needs the sound
+# stand-ins, so only where they are built.
+if(TARGET zeltox_headless)
+  add_executable(zeltox-headless-wasm ${CMAKE_CURRENT_SOURCE_DIR}/tools/headless/main.cpp)
+  target_link_libraries(zeltox-headless-wasm PRIVATE zeltox_game zeltox_headless)
+  set_target_properties(zeltox-headless-wasm PROPERTIES OUTPUT_NAME zeltox-headless SUFFIX ".js"
+    ZELTOX_BACKEND zeltox_headless RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/runner)
+  target_link_options(zeltox-headless-wasm PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)
+endif()

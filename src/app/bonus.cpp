@@ -13,6 +13,7 @@
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
 #include "puzzle/match.h"
+#include "puzzle/play_zones.h"
 #include "puzzle/push.h"
 #include "ui/boxes.h"
 
@@ -24,6 +25,25 @@ constexpr int EASY_TILE_DRAWS = 30;
 constexpr uint16_t END_MASK = 3;
 constexpr int16_t END_BUTTON_X = 280;
 constexpr int16_t END_BUTTON_Y = 187;
+
+// The bonus screen's click zones: its part of the button strip; everything
+// else goes to the push margins around the board (puzzle/play_zones.h).
+enum BonusButton : uint8_t { BONUS_SOUND, BONUS_END, BONUS_QUIT, BONUS_BOARD };
+struct BonusZone {
+    BonusButton button;
+    ClickZone zone;
+};
+constexpr BonusZone BONUS_ZONES[] = {
+    {BONUS_SOUND, {BONUS_STRIP_LEFT, STRIP_TOP, STRIP_SOUND_ZONE.right, STRIP_BOTTOM}},
+    {BONUS_END, STRIP_NEW_GAME_ZONE},
+    {BONUS_QUIT, STRIP_QUIT_ZONE},
+};
+
+BonusButton bonus_button_at(int16_t x, int16_t y) {
+    for (const BonusZone& z : BONUS_ZONES)
+        if (in_zone(z.zone, x, y)) return z.button;
+    return BONUS_BOARD;
+}
 
 void set_up(bool hard) {
     load_picture(1, hard ? "ZARORI11.PIC" : "ZARORI6.PIC");
@@ -93,13 +113,14 @@ void run_bonus_game(bool hard) {
         const int16_t x = mouse.x;
         const int16_t y = mouse.y;
 
-        if (y >= 186 && x >= 190 && x <= 318) {
-            if (x <= 230) {
-                sound_dialog();
-                next = Next::DRAW;
-                continue;
-            }
-            if (x <= 286) break;
+        const BonusButton button = bonus_button_at(x, y);
+        if (button == BONUS_END) break;
+        if (button == BONUS_SOUND) {
+            sound_dialog();
+            next = Next::DRAW;
+            continue;
+        }
+        if (button == BONUS_QUIT) {
             if (confirm_box(CONFIRM_QUIT) == 1) shutdown();
             next = Next::DRAW;
             continue;

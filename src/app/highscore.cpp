@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "puzzle/game_state.h"
 #include "ui/boxes.h"
+#include "ui/code_buttons.h"
 
 HighScoreTable highscores;
 int32_t qualify_score;
@@ -157,8 +158,7 @@ void highscore_screen() {
         bool redraw = false;
         while (!redraw) {
             wait_click();
-            if (mouse.y < 169 || mouse.y > 189) continue;
-            if (mouse.x >= 52 && mouse.x <= 155) {
+            if (in_zone(CODE_CLEAR_ZONE, mouse.x, mouse.y)) {
                 const uint8_t yes = confirm_box(CONFIRM_CLEAR_HIGH_SCORES);
                 load_picture(4, HIGHSCORE_PICTURE);  // the box used buffer 4
                 if (yes == 1) {
@@ -170,7 +170,7 @@ void highscore_screen() {
                     name_entered = false;
                 }
                 redraw = true;
-            } else if (mouse.x >= 161 && mouse.x <= 263) {
+            } else if (in_zone(CODE_OK_ZONE, mouse.x, mouse.y)) {
                 return;
             }
         }

@@ -7,10 +7,13 @@
 #include "gfx/screen.h"
 #include "input/mouse.h"
 #include "puzzle/game_state.h"
+#include "ui/code_buttons.h"
 
 namespace {
 
-constexpr int16_t SYMBOL_SIZE = 64;
+// The screen's click zones are the symbol row and the clear/OK pair
+// (ui/code_buttons.h); the entered symbols show in a row at SLOT_Y.
+constexpr int16_t SYMBOL_SIZE = CODE_SYMBOL_SIZE;
 constexpr int16_t SLOT_Y = 76;
 
 // Draws the screen with the entered symbols; returns how many slots hold one.
@@ -62,13 +65,13 @@ void enter_pass_code() {
             wait_click();
             int16_t x = mouse.x;
             int16_t y = mouse.y;
-            if (y <= 64) {
+            if (in_zone(CODE_SYMBOL_ROW_ZONE, x, y)) {
                 if (filled < CODE_LENGTH) add_symbol(static_cast<uint8_t>(x / SYMBOL_SIZE + 1));
                 redraw = true;
-            } else if (y >= 169 && y <= 189 && x >= 52 && x <= 155) {
+            } else if (in_zone(CODE_CLEAR_ZONE, x, y)) {
                 std::memset(game.entered_code, 0, sizeof game.entered_code);
                 redraw = true;
-            } else if (y >= 169 && y <= 189 && x >= 161 && x <= 263) {
+            } else if (in_zone(CODE_OK_ZONE, x, y)) {
                 game.level = static_cast<uint8_t>(find_level_by_code());
                 mouse_hide();
                 fade_out(5);

@@ -11,6 +11,7 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/play_zones.h"
 #include "puzzle/push.h"
 #include "puzzle/task_screen.h"
 #include "sound/music.h"
@@ -46,34 +47,53 @@ void level_start() {
     level_restart();
 }
 
+// The play screen's click zones: the button strip; everything else goes to
+// the push margins around the board (puzzle/play_zones.h).
+enum PlayButton : uint8_t { PLAY_TASK, PLAY_RESTART, PLAY_SOUND, PLAY_NEW_GAME, PLAY_QUIT, PLAY_BOARD };
+struct PlayZone {
+    PlayButton button;
+    ClickZone zone;
+};
+constexpr PlayZone PLAY_ZONES[] = {
+    {PLAY_TASK, STRIP_TASK_ZONE},         {PLAY_RESTART, STRIP_RESTART_ZONE}, {PLAY_SOUND, STRIP_SOUND_ZONE},
+    {PLAY_NEW_GAME, STRIP_NEW_GAME_ZONE}, {PLAY_QUIT, STRIP_QUIT_ZONE},
+};
+
+PlayButton play_button_at(int16_t x, int16_t y) {
+    for (const PlayZone& z : PLAY_ZONES)
+        if (in_zone(z.zone, x, y)) return z.button;
+    return PLAY_BOARD;
+}
+
 enum class LoopExit { SOLVED, NEW_GAME };
 enum class ClickResult { REDRAW, WAIT_AGAIN, NEW_GAME };
 
 // One click of the play loop: a button of the strip, a push, or nothing.
 ClickResult handle_click(int16_t x, int16_t y) {
-    // x 319 lies right of the quit button and counts as beside the strip.
-    if (y >= 186 && x >= 89 && x <= 318) {
-        if (x <= 131) {
-            show_task();
-            if (game.thumbnail_shown == 0) {
-                make_thumbnail();
-                game.thumbnail_shown = 1;
-            }
-        } else if (x <= 188) {
-            if (confirm_box(CONFIRM_RESTART_LEVEL) == 1) level_restart();
-        } else if (x <= 230) {
-            sound_dialog();
-        } else if (x <= 286) {
-            if (confirm_box(CONFIRM_NEW_GAME) == 1) {
-                update_best_score();
-                highscore_load();
-                highscore_screen();
-                return ClickResult::NEW_GAME;
-            }
-        } else if (confirm_box(CONFIRM_QUIT) == 1) {
-            shutdown();
+    switch (play_button_at(x, y)) {
+    case PLAY_TASK:
+        show_task();
+        if (game.thumbnail_shown == 0) {
+            make_thumbnail();
+            game.thumbnail_shown = 1;
         }
         return ClickResult::REDRAW;
+    case PLAY_RESTART:
+        if (confirm_box(CONFIRM_RESTART_LEVEL) == 1) level_restart();
+        return ClickResult::REDRAW;
+    case PLAY_SOUND: sound_dialog(); return ClickResult::REDRAW;
+    case PLAY_NEW_GAME:
+        if (confirm_box(CONFIRM_NEW_GAME) == 1) {
+            update_best_score();
+            highscore_load();
+            highscore_screen();
+            return ClickResult::NEW_GAME;
+        }
+        return ClickResult::REDRAW;
+    case PLAY_QUIT:
+        if (confirm_box(CONFIRM_QUIT) == 1) shutdown();
+        return ClickResult::REDRAW;
+    case PLAY_BOARD: break;
     }
     push_zone_from_click(x, y);
     if (game.push_side == PUSH_NONE) return ClickResult::WAIT_AGAIN;

@@ -7,6 +7,7 @@
 #include "app/bonus.h"
 #include "app/highscore.h"
 #include "app/title.h"
+#include "gfx/dissolve.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "gfx/wipe.h"
@@ -31,16 +32,6 @@ constexpr Piece PIECE_E{211, 183, 315, 195, 185, 37};
 constexpr Piece PIECE_F{160, 0, 310, 138, 30, 26};
 
 void show_piece(const Piece& p) { dissolve_rect(4, p.left, p.top, p.right, p.bottom, p.x, p.y, 1); }
-
-const LevelRecord& current_record() {
-    static const LevelRecord none{};
-    return game.level < LEVEL_COUNT ? game.level_set[game.level] : none;
-}
-
-// The score is a 32-bit counter: adding wraps instead of overflowing.
-void add_score(int64_t points) {
-    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) + static_cast<uint32_t>(points));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // next time the box opens.
 #include "app/sound_dialog.h"
 
+#include "base/zones.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -25,8 +26,6 @@ constexpr int16_t EFFECTS_TOP = 98, EFFECTS_BOTTOM = 113;
 constexpr int16_t LEAVE_TOP = 138, LEAVE_BOTTOM = 153;
 
 const char* on_off(uint8_t flag) { return flag == 1 ? "AN" : "AUS"; }
-
-bool in_range(int16_t v, int16_t low, int16_t high) { return v >= low && v <= high; }
 
 void toggle_music() {
     if (music.music_on == 0) {

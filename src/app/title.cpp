@@ -8,6 +8,7 @@
 #include "base/random.h"
 #include "editor/editor.h"
 #include "gfx/box_image.h"
+#include "gfx/dissolve.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"

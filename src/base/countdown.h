@@ -4,8 +4,9 @@
 
 // Seconds left, never below 0.
 extern int16_t countdown;
-// The clock's minute and second when the countdown last changed or started.
+// The clock's minute when the countdown last changed or started.
 extern int countdown_min;
+// The clock's second when the countdown last changed or started.
 extern int countdown_sec;
 
 // Sets the countdown to seconds and notes the clock's minute and second; called by the bonus set-up.

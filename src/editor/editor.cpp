@@ -13,6 +13,7 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/play_zones.h"
 #include "ui/boxes.h"
 
 namespace {
@@ -50,9 +51,7 @@ constexpr EditorZone EDITOR_ZONES[] = {
     {EDIT_PLACE_TILE, 9, 199, 10, 162},
 };
 
-// Goal field on screen: cell (col, row) at (9 + 32 (col - 1), 10 + 26 (row - 1)).
-constexpr int16_t FIELD_X = 9, FIELD_Y = 10;
-constexpr int16_t CELL_PITCH_X = 32, CELL_PITCH_Y = 26;
+// The goal field lies where the play screen's board does (puzzle/play_zones.h).
 
 constexpr int16_t HAND_X = 210, HAND_Y = 9;
 constexpr int16_t TEXT_X = 205;
@@ -108,8 +107,8 @@ void save_from_editor() {
 }
 
 void place_tile(int16_t x, int16_t y) {
-    const int col = (x - (FIELD_X - 1)) / CELL_PITCH_X + 1;
-    const int row = (y - (FIELD_Y - 1)) / CELL_PITCH_Y + 1;
+    const int col = (x - (BOARD_LEFT - 1)) / CELL_PITCH_X + 1;
+    const int row = (y - (BOARD_TOP - 1)) / CELL_PITCH_Y + 1;
     editor_level().goal_field[cell_index(col, row)] = static_cast<TileId>(game.current_tile);
     game.goal_changed = 1;
 }
@@ -194,8 +193,7 @@ void draw_editor_screen() {
         for (int col = 1; col <= 6; ++col) {
             const TileId t = record.goal_field[cell_index(col, row)];
             if (t != 0) {
-                draw_tile(t, static_cast<int16_t>(FIELD_X + CELL_PITCH_X * (col - 1)),
-                          static_cast<int16_t>(FIELD_Y + CELL_PITCH_Y * (row - 1)));
+                draw_tile(t, board_cell_x(col), board_cell_y(row));
             }
         }
     }

@@ -8,15 +8,14 @@
 #include "gfx/screen.h"
 #include "input/mouse.h"
 #include "puzzle/game_state.h"
+#include "ui/code_buttons.h"
 
 namespace {
 
-constexpr int16_t SYMBOL_SIZE = 64;
-constexpr int16_t SYMBOLS_BOTTOM = 64;  // one row lower than the pictures end
+// The screen's click zones are the symbol row (which reaches one row lower
+// than the pictures end) and the clear/OK pair (ui/code_buttons.h).
+constexpr int16_t SYMBOL_SIZE = CODE_SYMBOL_SIZE;
 constexpr int16_t SLOT_Y = 76;
-constexpr int16_t BUTTONS_TOP = 169, BUTTONS_BOTTOM = 189;
-constexpr int16_t CLEAR_LEFT = 52, CLEAR_RIGHT = 155;
-constexpr int16_t OK_LEFT = 161, OK_RIGHT = 263;
 constexpr int16_t REFUSAL_Y = 66;
 constexpr uint8_t REFUSAL_COLOUR = 38;
 
@@ -64,15 +63,15 @@ void edit_pass_code() {
             mouse_show();
             wait_click();
             const int16_t x = mouse.x, y = mouse.y;
-            if (y <= SYMBOLS_BOTTOM) {
+            if (in_zone(CODE_SYMBOL_ROW_ZONE, x, y)) {
                 // Codes made here fill from position 0; the count also
                 // decides where a symbol goes in a code read with gaps.
                 if (set < CODE_LENGTH) code[set] = static_cast<uint8_t>(x / SYMBOL_SIZE + 1);
                 redraw = true;
-            } else if (y >= BUTTONS_TOP && y <= BUTTONS_BOTTOM && x >= CLEAR_LEFT && x <= CLEAR_RIGHT) {
+            } else if (in_zone(CODE_CLEAR_ZONE, x, y)) {
                 for (uint8_t& s : code) s = 0;
                 redraw = true;
-            } else if (y >= BUTTONS_TOP && y <= BUTTONS_BOTTOM && x >= OK_LEFT && x <= OK_RIGHT) {
+            } else if (in_zone(CODE_OK_ZONE, x, y)) {
                 if (!code_is_taken(code, own)) {
                     load_picture(3, "ZARORI4.PIC");
                     return;

@@ -10,21 +10,17 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/play_zones.h"
 #include "puzzle/push.h"
 #include "puzzle/task_screen.h"
 
 namespace {
 
-// The button strip under the board; x 189 and x 88 or less are no button
-// and reach the push mapping, which has no zone there.
-constexpr int16_t STRIP_TOP = 186;
-constexpr int16_t TASK_LEFT = 89, TASK_RIGHT = 131;
-constexpr int16_t RESTART_RIGHT = 188;
-constexpr int16_t DONE_LEFT = 190;
-
-// Board cell (col, row) at (9 + 32 (col - 1), 10 + 26 (row - 1)), as in play.
-constexpr int16_t FIELD_X = 9, FIELD_Y = 10;
-constexpr int16_t CELL_PITCH_X = 32, CELL_PITCH_Y = 26;
+// The button strip under the board (puzzle/play_zones.h): task and restart
+// as in play, done over the sound, new game and quit buttons; x 189 and
+// x 88 or less are no button and reach the push mapping, which has no zone
+// there.
+constexpr int16_t STRIP_DONE_LEFT = BONUS_STRIP_LEFT;
 constexpr int16_t START_TILE_X = 228, START_TILE_Y = 9;
 constexpr int16_t MOVES_Y = 146;
 constexpr int16_t CAPTION_X = 220, NUMBER_RIGHT = 280;
@@ -33,10 +29,9 @@ constexpr uint8_t BLACK = 0, CAPTION_COLOUR = 40;
 enum StripAction { STRIP_NONE, STRIP_TASK, STRIP_RESTART, STRIP_DONE, STRIP_PUSHED };
 
 StripAction strip_button(int16_t x, int16_t y) {
-    if (y < STRIP_TOP || x < TASK_LEFT) return STRIP_NONE;
-    if (x <= TASK_RIGHT) return STRIP_TASK;
-    if (x <= RESTART_RIGHT) return STRIP_RESTART;
-    if (x >= DONE_LEFT) return STRIP_DONE;
+    if (in_zone(STRIP_TASK_ZONE, x, y)) return STRIP_TASK;
+    if (in_zone(STRIP_RESTART_ZONE, x, y)) return STRIP_RESTART;
+    if (y >= STRIP_TOP && x >= STRIP_DONE_LEFT) return STRIP_DONE;
     return STRIP_NONE;
 }
 
@@ -117,8 +112,7 @@ void draw_start_field_screen() {
         for (int col = 1; col <= 6; ++col) {
             const TileId t = record.start_field[cell_index(col, row)];
             if (t != 0) {
-                draw_tile(t, static_cast<int16_t>(FIELD_X + CELL_PITCH_X * (col - 1)),
-                          static_cast<int16_t>(FIELD_Y + CELL_PITCH_Y * (row - 1)));
+                draw_tile(t, board_cell_x(col), board_cell_y(row));
             }
         }
     }

@@ -1,6 +1,6 @@
 // The two pixel dissolves: a full-period generator over 16-bit offsets
 // visits every pixel of the picture once in a scattered order.
-#include "gfx/screen.h"
+#include "gfx/dissolve.h"
 
 #include "platform/clock.h"
 

@@ -11,7 +11,6 @@ uint8_t font[FONT_SIZE];
 
 namespace {
 
-constexpr int32_t CELL_WIDTH = GLYPH_WIDTH + 1;  // one empty column after each glyph
 constexpr int32_t SPACE_ADVANCE = 3;
 constexpr uint8_t CHARACTER_MASK = 0x7F;  // only glyphs 0..127 are used
 constexpr uint8_t SPACE = 32;

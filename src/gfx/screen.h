@@ -1,5 +1,6 @@
 // Picture buffers, the display memory with its two pages, raw pictures and
-// the palette, rectangle copies, page flipping and the pixel dissolves.
+// the palette, rectangle copies and page flipping. Every function here may
+// be called by any screen of the game; none of them waits.
 #pragma once
 #include <cstdint>
 
@@ -31,24 +32,45 @@ void bind_display_memory();
 // the display memory (the page drawing currently reaches).
 uint8_t* buffer_pixels(BufferId id);
 
+// Switches the display to DISPLAY_MODE_GRAPHICS or DISPLAY_MODE_TEXT; the
+// one way the game changes modes (start-up, the driver notice, shutdown).
 void set_video_mode(uint8_t mode);
+
+// Reads up to 768 bytes of the named file into palette; a missing file
+// leaves it as it was. Does not touch the DAC (set_palette does).
 void load_palette(const char* name);
-void set_palette();  // DAC registers 0..254 only; 255 keeps the mode's
+
+// Loads DAC registers 0..254 from palette; 255 keeps the mode's colour.
+void set_palette();
+
+// Reads up to 64000 bytes of the named file into off-screen buffer 1..4;
+// a missing file or another BufferId leaves every buffer as it was.
 void load_picture(BufferId buffer, const char* name);
+
+// Copies off-screen buffer 1..4 whole into the display memory; other ids do nothing.
 void copy_to_screen(BufferId buffer);
+
+// Copies the display memory whole into off-screen buffer 1..4; other ids do nothing.
 void copy_from_screen(BufferId buffer);
+
+// Paints every pixel of a buffer (0: the display memory) in colour.
 void fill_buffer(uint8_t colour, BufferId buffer);
+
+// Paints a width x height rectangle at (x, y) of the display memory; pixels
+// whose offset falls outside the 64000 are skipped, rows wrap as offsets do.
 void fill_rect(uint8_t colour, int16_t width, int16_t height, int16_t x, int16_t y);
+
+// Copies the width x height rectangle at (sx, sy) of source to (tx, ty) of
+// target, skipping pixels outside either buffer.
 void blit(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target, int16_t tx,
           int16_t ty);
+
+// As blit, but source pixels of colour 0 leave the target as it was.
 void blit_transparent(BufferId source, int16_t sx, int16_t sy, int16_t width, int16_t height, BufferId target,
                       int16_t tx, int16_t ty);
-void begin_frame();
-void show_frame();
-void dissolve(BufferId buffer);
-void dissolve_rect(BufferId buffer, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t tx, int16_t ty,
-                   uint8_t transparent);
 
-// One step of the dissolve generator, (17 b + 87) mod 65536; the dissolves
-// start from 0 and pass over values of 64000 and more.
-uint16_t dissolve_next(uint16_t b);
+// Points drawing at page display_page: the frame about to be drawn.
+void begin_frame();
+
+// Shows the page just drawn and makes the other one the next frame's.
+void show_frame();

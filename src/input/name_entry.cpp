@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int16_t NAME_RIGHT_EDGE = 220;  // the name ends at x 219
-constexpr int CELL_WIDTH = GLYPH_WIDTH + 1;
 constexpr uint32_t IDLE_MS = 5;
 constexpr int KEY_EXTENDED = 0;
 constexpr int KEY_DELETE_SCAN = 83;

@@ -7,6 +7,7 @@
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
+#include "puzzle/play_zones.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void draw_board_and_hand() {
         for (int col = 1; col <= 6; ++col) {
             TileId t = game.board[cell_index(col, row)];
             if (t != 0) {
-                draw_tile(t, static_cast<int16_t>(9 + 32 * (col - 1)), static_cast<int16_t>(10 + 26 * (row - 1)));
+                draw_tile(t, board_cell_x(col), board_cell_y(row));
             }
         }
     }

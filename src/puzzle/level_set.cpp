@@ -1,11 +1,9 @@
-// The game-wide state, the level set and its file, and the small board
-// operations that level play, the bonus games and the editor share.
+// The level set and its file, and the small board operations that level
+// play, the bonus games and the editor share.
 #include <cstring>
 
 #include "platform/dos.h"
 #include "puzzle/game_state.h"
-
-GameState game;
 
 SheetPosition tile_sheet_position(TileId t) {
     // Any byte value maps to some position; values past 71 land below the

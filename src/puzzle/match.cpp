@@ -87,11 +87,6 @@ const TileId match_table[TILE_KIND_COUNT + 1][MATCH_ROW_LENGTH] = {
 
 namespace {
 
-// Scores are 32-bit and wrap rather than trap.
-void add_score(int32_t points) {
-    game.score = static_cast<int32_t>(static_cast<uint32_t>(game.score) + static_cast<uint32_t>(points));
-}
-
 void count_removed(int tiles) {
     game.moves = static_cast<int16_t>(game.moves + tiles);
     game.refill_count = static_cast<uint16_t>(game.refill_count + tiles);

@@ -2,27 +2,29 @@
 #include "puzzle/push.h"
 
 #include "puzzle/game_state.h"
+#include "puzzle/play_zones.h"
 
+// Tested in this order; a later hit wins (the zones do not overlap).
 void push_zone_from_click(int16_t x, int16_t y) {
     game.push_side = PUSH_NONE;
     game.push_col = 0;
     game.push_row = 0;
-    if (y >= 9 && y <= 163) {
-        if (x <= 8) {
-            game.push_row = static_cast<int16_t>((y - 8) / 26 + 1);
-            game.push_side = PUSH_LEFT;
-        }
-        if (x >= 201 && x <= 210) {
-            game.push_row = static_cast<int16_t>((y - 8) / 26 + 1);
-            game.push_side = PUSH_RIGHT;
-        }
+    const int16_t row = static_cast<int16_t>((y - PUSH_LINE_ORIGIN) / CELL_PITCH_Y + 1);
+    const int16_t col = static_cast<int16_t>((x - PUSH_LINE_ORIGIN) / CELL_PITCH_X + 1);
+    if (in_zone(PUSH_LEFT_ZONE, x, y)) {
+        game.push_row = row;
+        game.push_side = PUSH_LEFT;
     }
-    if (y <= 8 && x >= 9 && x <= 199) {
-        game.push_col = static_cast<int16_t>((x - 8) / 32 + 1);
+    if (in_zone(PUSH_RIGHT_ZONE, x, y)) {
+        game.push_row = row;
+        game.push_side = PUSH_RIGHT;
+    }
+    if (in_zone(PUSH_TOP_ZONE, x, y)) {
+        game.push_col = col;
         game.push_side = PUSH_TOP;
     }
-    if (y >= 165 && y <= 174 && x >= 9 && x <= 199) {
-        game.push_col = static_cast<int16_t>((x - 8) / 32 + 1);
+    if (in_zone(PUSH_BOTTOM_ZONE, x, y)) {
+        game.push_col = col;
         game.push_side = PUSH_BOTTOM;
     }
 }

@@ -9,15 +9,6 @@
 #include "input/mouse.h"
 #include "puzzle/game_state.h"
 
-namespace {
-
-const LevelRecord& current_record() {
-    static const LevelRecord none{};
-    return game.level < LEVEL_COUNT ? game.level_set[game.level] : none;
-}
-
-}  // namespace
-
 void show_task() {
     const LevelRecord& record = current_record();
     load_picture(4, "ZARORI7.PIC");

@@ -8,7 +8,7 @@
 #include "platform/sound_drivers.h"
 #include "sound/sound_memory.h"
 
-MusicState music = {0, 0, 0, 0, 1, 0};
+MusicState music = MUSIC_AT_START_UP;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "base/zones.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -80,8 +81,6 @@ void draw_box(const char* picture, const BoxText* text) {
     show_frame();
     mouse_show();
 }
-
-bool in_range(int16_t v, int16_t low, int16_t high) { return v >= low && v <= high; }
 
 }  // namespace
 

@@ -17,5 +17,10 @@ constexpr ConfirmKind CONFIRM_OVERWRITE_START_FIELD = 4;
 constexpr ConfirmKind CONFIRM_SAVE_LEVELS = 5;
 constexpr ConfirmKind CONFIRM_CLEAR_HIGH_SCORES = 6;
 
+// Shows the message box with the text of kind and waits for a click on its
+// button; the screen below is redrawn by the caller.
 void message_box(MessageKind kind);
-uint8_t confirm_box(ConfirmKind kind);  // 1 = yes, 0 = no
+
+// Shows the yes/no box with the question of kind and waits for a click on
+// one of its buttons; returns 1 for yes, 0 for no.
+uint8_t confirm_box(ConfirmKind kind);

@@ -22,6 +22,7 @@
 #include "sound/voice.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
+#include "support/start_up.h"
 
 namespace fs = std::filesystem;
 
@@ -32,14 +33,8 @@ protected:
     // Also called again by table tests to start each case afresh.
     void SetUp() override {
         ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-bonus"));
-        headless_reset();
+        reset_to_start_up();             // no drivers: the sound button shows its notice
         headless_set_dir(dir_.c_str());  // no pictures: buffers stay as they are
-        game = GameState{};
-        countdown = 0;
-        mouse = MouseState{};
-        music = MusicState{};  // no drivers: the sound button shows its notice
-        voice = VoiceState{};
-        for (auto& b : screen_buffers) std::memset(b.pixels, 0, sizeof b.pixels);
         bind_display_memory();
         set_video_mode(DISPLAY_MODE_GRAPHICS);
         mouse_reset();

@@ -21,6 +21,7 @@
 #include "puzzle/game_state.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/start_up.h"
 #include "support/trace_count.h"
 
 namespace fs = std::filesystem;
@@ -35,15 +36,8 @@ protected:
     // Also called again by table tests to start each case afresh.
     void SetUp() override {
         ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-highscore"));
-        headless_reset();
+        reset_to_start_up();
         headless_set_dir(dir_.c_str());
-        game = GameState{};
-        highscores = HighScoreTable{};
-        qualify_score = 0;
-        shown_score = 0;
-        mouse = MouseState{};
-        std::memset(font, 0, sizeof font);
-        for (auto& b : screen_buffers) std::memset(b.pixels, 0, sizeof b.pixels);
         bind_display_memory();
         set_video_mode(DISPLAY_MODE_GRAPHICS);
         mouse_reset();

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ void make_set() {
 class PassCodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
-        std::memset(&game, 0, sizeof game);
-        std::memset(&mouse, 0, sizeof mouse);
-        std::memset(screen_buffers, 0, sizeof screen_buffers);
-        display_page = 0;
+        reset_to_start_up();
         make_set();
     }
 };

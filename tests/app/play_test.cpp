@@ -29,6 +29,7 @@
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
+#include "support/start_up.h"
 #include "support/trace_count.h"
 
 namespace {
@@ -41,16 +42,9 @@ uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
+        reset_to_start_up();
         ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-play"));
         headless_set_dir(dir_.c_str());  // no picture files: buffers keep what is set here
-        std::memset(&game, 0, sizeof game);
-        std::memset(&mouse, 0, sizeof mouse);
-        std::memset(&music, 0, sizeof music);
-        std::memset(&voice, 0, sizeof voice);
-        std::memset(&highscores, 0, sizeof highscores);
-        std::memset(screen_buffers, 0, sizeof screen_buffers);
-        display_page = 0;
         uint8_t* sheet = buffer_pixels(2);
         for (int t = 1; t <= 71; ++t) {
             SheetPosition p = tile_sheet_position(static_cast<TileId>(t));

@@ -17,6 +17,7 @@
 #include "support/result_pieces.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -35,15 +36,11 @@ void paint(uint8_t* buffer, int left, int top, int right, int bottom, uint8_t co
 class ResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
+        reset_to_start_up();
         // An empty directory: every picture is missing, so the buffers keep
         // what the test puts in them.
         ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-result"));
         headless_set_dir(dir_.c_str());
-        std::memset(&game, 0, sizeof game);
-        std::memset(&mouse, 0, sizeof mouse);
-        std::memset(screen_buffers, 0, sizeof screen_buffers);
-        display_page = 0;
         paint_result_pieces(buffer_pixels(4));
         std::memset(vga_page(0), SCREEN_BEFORE, SCREEN_SIZE);
         std::memset(vga_page(1), SCREEN_BEFORE, SCREEN_SIZE);

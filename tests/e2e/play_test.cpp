@@ -482,7 +482,7 @@ TEST_F(PlayE2E, MusicPiecesFollowTheLevelStarts) {
     s += std::string(QUIT_BUTTON) + OK + ANY;
     e2e::RunResult run = box.run(s);
     ASSERT_EQ(run.status, 0) << run.errors << tail(run.trace);
-    if (run.trace.find(" fm ") == std::string::npos) GTEST_SKIP() << "no FM driver stand-in resident";
+    ASSERT_NE(run.trace.find(" fm "), std::string::npos) << "the FM driver stand-in is resident";
     // The title piece, one piece per level start in turn, the title piece.
     std::vector<std::string> pieces;
     for (const std::string& e : e2e::trace_events(run.trace))

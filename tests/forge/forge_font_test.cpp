@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/highscore.h"
+#include "editor/editor.h"
 #include "forge_output.h"
 #include "gfx/screen.h"
 #include "puzzle/draw.h"
@@ -151,6 +152,18 @@ std::vector<StackedScreen> stacked_screens() {
           },
           5},
          2},
+        // The editor: level and caption 10 rows apart, the two move lines
+        // below.
+        {{"editor screen", "",
+          [] {
+              load_picture(3, "ZARORI4.PIC");
+              load_picture(2, "ZARORI1.PIC");
+              game.level = 88;
+              game.level_set[88].move_limit = 188;
+              draw_editor_screen();
+          },
+          4},
+         2},
     };
     // Box lines stand 10 rows apart.
     for (text_scene::Screen& box : text_scene::box_screens()) screens.push_back({std::move(box), 2});
@@ -165,6 +178,18 @@ TEST(ForgeFont, LinesOfEveryScreenKeepBlankRowsBetween) {
         EXPECT_EQ(bands.size(), screen.lines) << "lines that touch merge into one";
         for (size_t i = 1; i < bands.size(); ++i)
             EXPECT_GE(bands[i].y0 - bands[i - 1].y1 - 1, gap) << "below the line at y " << bands[i - 1].y0;
+    }
+}
+
+// The same screens: no line touches an edge of the picture under it (the
+// boxes keep more; see the box tests).
+TEST(ForgeFont, NoLineOfTheseScreensTouchesAnEdge) {
+    for (const auto& [screen, gap] : stacked_screens()) {
+        SCOPED_TRACE(screen.name);
+        const text_scene::Scene s = text_scene::draw_twice(screen.script, screen.draw);
+        for (const text_scene::Piece& p : text_scene::text_pieces(s))
+            EXPECT_GE(text_scene::margin(s, p, 1), 1)
+                << "text at (" << p.x0 << ", " << p.y0 << ")-(" << p.x1 << ", " << p.y1 << ")";
     }
 }
 

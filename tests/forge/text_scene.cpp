@@ -15,6 +15,7 @@
 #include "puzzle/game_state.h"
 #include "sound/music.h"
 #include "sound/voice.h"
+#include "support/start_up.h"
 #include "ui/boxes.h"
 
 namespace text_scene {
@@ -41,17 +42,7 @@ void make_solid(uint8_t* glyphs) {
 
 Bytes draw_once(const std::string& script, const std::function<void()>& draw, FontKind kind) {
     forge_test::use_forged_files();
-    for (ScreenBuffer& b : screen_buffers) std::memset(b.pixels, 0, SCREEN_SIZE);
-    std::memset(palette, 0, PALETTE_SIZE);
-    std::memset(font, 0, FONT_SIZE);
-    display_page = 0;
-    box_width = box_height = 0;
-    box_pixel_count = 0;
-    mouse = {};
-    music = {0, 0, 0, 0, 1, 0};
-    voice = {};
-    game = {};
-    highscores = {};
+    reset_game_globals();
     set_video_mode(DISPLAY_MODE_GRAPHICS);
     mouse_reset();
     if (kind != FontKind::NONE) load_font("Z88.FNT");

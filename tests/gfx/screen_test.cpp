@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "gfx/dissolve.h"
 #include "gfx/screen.h"
 #include "platform/display.h"
 #include "support/machine_fixture.h"

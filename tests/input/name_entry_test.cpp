@@ -12,6 +12,7 @@
 #include "input/mouse.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ constexpr int EXT = -1;  // marks "0 then the next code" in a key list
 class NameEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
-        for (auto& b : screen_buffers) std::memset(b.pixels, 0, sizeof b.pixels);
-        std::memset(font, 0, sizeof font);
+        reset_to_start_up();
         bind_display_memory();
         set_video_mode(DISPLAY_MODE_GRAPHICS);
-        mouse = MouseState{};
         mouse_reset();
     }
 

@@ -168,4 +168,33 @@ TEST(SdlKeymap, SpecialKeysGiveBiosCodes) {
     }
 }
 
+// The page's key names reach the same host keys, so the same codes.
+TEST(SdlKeymap, BrowserKeyNamesGiveTheirHostKeys) {
+    struct Case {
+        const char* name;
+        int host;
+    };
+    const Case cases[] = {
+        {"Enter", HOST_KEY_RETURN},
+        {"Escape", HOST_KEY_ESCAPE},
+        {"Backspace", HOST_KEY_BACKSPACE},
+        {"Delete", HOST_KEY_DELETE},
+        {"ArrowUp", HOST_KEY_UP},
+        {"PageDown", HOST_KEY_PAGE_DOWN},
+        {"F1", HOST_KEY_F1},
+        {"F9", HOST_KEY_F1 + 8},
+        {"F10", HOST_KEY_F10},
+        {"F12", HOST_KEY_F12},
+        {"F13", -1},
+        {"F0", -1},
+        {"F", -1},
+        {"Shift", -1},
+        {"a", -1},
+        {"", -1},
+        {"enter", -1},
+        {nullptr, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_key_of_name(c.name), c.host) << (c.name ? c.name : "null");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ uint8_t tile_colour(int t) { return static_cast<uint8_t>(100 + t); }
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
-        std::memset(&game, 0, sizeof game);
-        std::memset(screen_buffers, 0, sizeof screen_buffers);
-        display_page = 0;
+        reset_to_start_up();
         uint8_t* sheet = buffer_pixels(2);
         // Tile t: solid colour 100 + t, its top-left pixel transparent.
         for (int t = 0; t <= 71; ++t) {

@@ -10,12 +10,13 @@
 #include "puzzle/game_state.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/start_up.h"
 
 namespace {
 
 class LevelSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::memset(&game, 0, sizeof game); }
+    void SetUp() override { reset_to_start_up(); }
 
     static void make_complete(int index, uint8_t limit = 7) {
         game.level_set[index].code[0] = 1;

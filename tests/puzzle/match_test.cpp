@@ -16,6 +16,7 @@
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
 #include "sound/voice.h"
+#include "support/start_up.h"
 #include "support/tile_families.h"
 
 namespace {
@@ -28,8 +29,7 @@ struct Cell {
 class MatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
-        game = GameState{};
+        reset_to_start_up();
         game.bonus_game = 1;
     }
 };

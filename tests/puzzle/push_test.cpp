@@ -6,6 +6,7 @@
 
 #include "puzzle/game_state.h"
 #include "puzzle/push.h"
+#include "support/start_up.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(PushZone, EveryBoundMapsToItsLineOrToNone) {
 // six cells of the line under test hold 11..16 in cell order 1..6.
 class PushTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::memset(&game, 0, sizeof game); }
+    void SetUp() override { reset_to_start_up(); }
 
     void fill_board() {
         for (int i = 0; i < BOARD_SIZE; ++i) game.board[i] = static_cast<TileId>(100 + i);

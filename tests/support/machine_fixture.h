@@ -23,6 +23,7 @@
 #include "sound/voice.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "support/start_up.h"
 #include "support/trace_count.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -30,22 +31,11 @@ using Bytes = std::vector<uint8_t>;
 class MachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
+        reset_to_start_up();
         dir_ = make_scratch_dir("zeltox-unit");
         ASSERT_FALSE(dir_.empty());
         headless_set_dir(dir_.c_str());
         headless_set_shots_dir(dir_.c_str());
-        for (ScreenBuffer& b : screen_buffers) std::fill(std::begin(b.pixels), std::end(b.pixels), 0);
-        std::fill(std::begin(palette), std::end(palette), 0);
-        std::fill(std::begin(font), std::end(font), 0);
-        display_page = 0;
-        box_width = box_height = 0;
-        box_pixel_count = 0;
-        mouse = {};
-        music = {0, 0, 0, 0, 1, 0};
-        voice = {};
-        game = {};
-        countdown = 0;
     }
 
     void TearDown() override {

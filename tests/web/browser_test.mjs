@@ -3,8 +3,10 @@
 // high-score table (a name typed) -> farewell, in headless Chromium and in
 // zeltox-headless on the same data set; every still screen of the canvas
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
-// the runner never draws, masked). Then the page is reloaded at another
-// size and pixel ratio and must find the high score saved before.
+// the runner never draws, masked). The server is stopped once the page has
+// loaded: the game must play offline. Then the page is reloaded, served
+// again from the same address, at another size and pixel ratio, and must
+// find the high score saved before.
 //
 // node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
 import { execFileSync } from 'node:child_process';
@@ -12,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { Browser, read_indexed_png, serve, sleep } from './page_driver.mjs';
-import { push_click, solve } from './level_script.mjs';
+import { SECOND_SESSION, first_session } from './level_script.mjs';
 
 const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
 if (!data_dir) {
@@ -29,34 +31,6 @@ const fail = (what) => {
 // Screen rectangles the title animates (strip, tile) and so differ between
 // any two runs, besides its pointer sprite, drawn over each new frame.
 const TITLE_MASKS = [[78, 100, 31, 25], [218, 100, 31, 24]];
-
-// ---- the scripts, in the runner's language
-function first_session() {
-    const lev = path.join(data_dir, 'VIDUVI.LEV');
-    const s0 = solve(lev, 0), s1 = solve(lev, 1);
-    if (!s0 || !s1) throw new Error('no solution of levels 1 and 2 within 4 pushes');
-    let s = 'move 100 50\nshot title\n';
-    s += 'click 150 165\nshot code\n';                       // SPIELEN
-    s += 'click 200 180\nshot task1\n';                      // OK: empty code, level 1
-    s += 'click 1 1\nshot play1\n';
-    s += push_click(s0[0]) + 'shot pushed1\n';
-    s += s0.slice(1).map(push_click).join('') + 'shot result1\n';
-    s += 'click 1 1\nshot reveal1\n';
-    s += 'click 1 1\n' + 'click 250 190\n';                  // the bonus game (a countdown), ended
-    s += 'click 1 1\nshot task2\n';
-    s += 'click 1 1\n' + s1.map(push_click).join('') + 'shot result2\n';
-    s += 'click 1 1\nclick 1 1\nclick 250 190\nclick 1 1\nshot task3\n';
-    s += 'click 1 1\nshot play3\n';
-    s += 'click 300 190\nshot confirm\n';                    // quit
-    s += 'click 100 100\n';                                  // yes: the high-score table asks a name
-    s += 'type WEB\nkey 13\nshot scores\n';
-    s += 'click 200 180\nshot farewell\n';                   // WEITER
-    s += 'click 1 1\n';
-    return s;
-}
-
-// After the reload: straight to the table, which must hold the name.
-const SECOND_SESSION = 'move 30 30\nclick 250 165\nshot scores_again\nclick 200 180\nshot farewell_again\nclick 1 1\n';
 
 function parse(script) {
     return script.split('\n').filter((l) => l.trim() && !l.startsWith('#')).map((l) => {
@@ -224,15 +198,16 @@ const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim(
 async function main() {
     const dir = path.join(work, 'data');
     fs.cpSync(data_dir, dir, { recursive: true });
-    const first = first_session(), native1 = run_headless(dir, first, 'first');
+    const first = first_session(data_dir), native1 = run_headless(dir, first, 'first');
     const native2 = run_headless(dir, SECOND_SESSION, 'second');
-    const server = await serve(web_dir);
+    let server = await serve(web_dir);
     // Wide: bars left and right, at one device pixel per CSS pixel.
     const browser = await Browser.launch({ width: 1280, height: 800 });
     const started = Date.now();
     try {
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await server.close();
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
         let n = await play(page, first, native1.shots, pointer);
@@ -247,6 +222,7 @@ async function main() {
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
                            { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
+        server = await serve(web_dir, server.port);
         await browser.reload();
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
         const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +

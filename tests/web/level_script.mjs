@@ -2,6 +2,7 @@
 // a search over its record in VIDUVI.LEV, the clicks of each push as the
 // play screen places them.
 import fs from 'node:fs';
+import path from 'node:path';
 
 const RECORD_SIZE = 135;
 const GOAL_AT = 7, START_AT = 7 + 64;
@@ -65,3 +66,33 @@ export function push_click({ side, line }) {
     if (side === 2) return `click ${col_x} 170\n`;
     return `click ${col_x} 4\n`;
 }
+
+// A whole first game on a forged data set, in the runner's script language:
+// title, pass code, two levels solved with their bonus games ended, the
+// third quit, a name typed into the high-score table, the farewell.
+export function first_session(data_dir) {
+    const lev = path.join(data_dir, 'VIDUVI.LEV');
+    const s0 = solve(lev, 0), s1 = solve(lev, 1);
+    if (!s0 || !s1) throw new Error('no solution of levels 1 and 2 within 4 pushes');
+    let s = 'move 100 50\nshot title\n';
+    s += 'click 150 165\nshot code\n';                       // SPIELEN
+    s += 'click 200 180\nshot task1\n';                      // OK: empty code, level 1
+    s += 'click 1 1\nshot play1\n';
+    s += push_click(s0[0]) + 'shot pushed1\n';
+    s += s0.slice(1).map(push_click).join('') + 'shot result1\n';
+    s += 'click 1 1\nshot reveal1\n';
+    s += 'click 1 1\n' + 'click 250 190\n';                  // the bonus game (a countdown), ended
+    s += 'click 1 1\nshot task2\n';
+    s += 'click 1 1\n' + s1.map(push_click).join('') + 'shot result2\n';
+    s += 'click 1 1\nclick 1 1\nclick 250 190\nclick 1 1\nshot task3\n';
+    s += 'click 1 1\nshot play3\n';
+    s += 'click 300 190\nshot confirm\n';                    // quit
+    s += 'click 100 100\n';                                  // yes: the high-score table asks a name
+    s += 'type WEB\nkey 13\nshot scores\n';
+    s += 'click 200 180\nshot farewell\n';                   // WEITER
+    s += 'click 1 1\n';
+    return s;
+}
+
+// After the reload: straight to the table, which must hold the name.
+export const SECOND_SESSION = 'move 30 30\nclick 250 165\nshot scores_again\nclick 200 180\nshot farewell_again\nclick 1 1\n';

@@ -14,8 +14,9 @@ const TYPES = {
     '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
 };
 
-// A static server for one directory; resolves to { url, close }.
-export function serve(dir) {
+// A static server for one directory, on port (0: any free one); resolves
+// to { url, port, close }.
+export function serve(dir, port = 0) {
     dir = path.resolve(dir);
     const server = http.createServer((req, res) => {
         const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -29,8 +30,9 @@ export function serve(dir) {
                              'Cache-Control': 'no-store' });
         fs.createReadStream(file).pipe(res);
     });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        port: server.address().port,
         close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
     })));
 }

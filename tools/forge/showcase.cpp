@@ -19,6 +19,7 @@ const char* const TITLE_PLAY = "click 150 165\n";
 const char* const CODE_OK = "click 200 180\n";
 const char* const BONUS_END = "click 250 190\n";
 const char* const SOUND_BUTTON = "click 210 190\n";
+const char* const SOUND_LEAVE = "click 100 145\n";
 const char* const BOX_OK = "click 100 100\n";
 const char* const QUIT_BUTTON = "click 300 190\n";
 const char* const SCORES_LEAVE = "click 200 180\n";
@@ -98,8 +99,7 @@ std::string forge_showcase_script() {
     s += BONUS_END;
     s += ANY;  // level 4's task
     s += shot("play_level4") + SOUND_BUTTON;
-    // The runner has no sound driver, so the sound button says so.
-    s += shot("no_sound") + BOX_OK;
+    s += shot("sound") + SOUND_LEAVE;
     s += QUIT_BUTTON;
     s += shot("confirm_quit") + BOX_OK;  // yes
     s += shot("name_entry") + "type ZELTOX\nkey 13\n";
@@ -124,7 +124,7 @@ const std::vector<ShowcaseShot>& forge_showcase_shots() {
         {"result_far", "level 2 solved far over its limit"},
         {"reveal_empty", "level 3, which has no code"},
         {"play_level4", "level 4 at its start"},
-        {"no_sound", "the message that there is no sound driver"},
+        {"sound", "the sound box"},
         {"confirm_quit", "the quit question"},
         {"name_entry", "the high-score table asking for a name"},
         {"scores", "the high-score table"},

@@ -18,9 +18,9 @@ Bytes forge_showcase_levels();
 
 // The runner's script: level 0 solved within its limit, then the easy bonus
 // game with removals and its tally; level 1 over the limit and the hard
-// bonus game; level 2 far over it; level 3; in level 4 the sound button
-// (the runner has no sound driver, so a message box says so) and the quit
-// question; the high-score table with a typed name; the farewell. The game runs with the runner's default start time.
+// bonus game; level 2 far over it; level 3; in level 4 the sound box and
+// the quit question; the high-score table with a typed name; the farewell. The game runs with the runner's default
+// start time.
 std::string forge_showcase_script();
 
 // The shots the script takes, in order.

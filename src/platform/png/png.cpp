@@ -1,8 +1,15 @@
-// Indexed PNG writer and reader on zlib.
+// Indexed PNG writer and reader on zlib. Without zlib (the wasm build of
+// the runner) pictures are written with stored deflate blocks, the same
+// pixels in a larger file, and only such files can be read.
 #include "platform/png/png.h"
 
+#if __has_include(<zlib.h>)
 #include <zlib.h>
+#define ZELTOX_PNG_ZLIB 1
+#endif
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +34,74 @@ uint32_t get32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+#ifndef ZELTOX_PNG_ZLIB
+uint32_t crc32_of(const uint8_t* p, size_t n) {
+    uint32_t table[256];
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// The data of a zlib stream of stored blocks only; false for anything else
+// or when it is not exactly size bytes.
+bool unstore_zlib(const std::vector<uint8_t>& in, size_t size, std::vector<uint8_t>* out) {
+    if (in.size() < 6 || (in[0] & 0x0F) != 8 || ((in[0] << 8) | in[1]) % 31 != 0) return false;
+    out->clear();
+    size_t pos = 2;
+    for (bool last = false; !last;) {
+        if (in.size() - pos < 5 || (in[pos] & 0x06) != 0) return false;
+        last = (in[pos] & 1) != 0;
+        const size_t n = in[pos + 1] | in[pos + 2] << 8;
+        if ((n ^ (in[pos + 3] | in[pos + 4] << 8)) != 0xFFFF || in.size() - pos - 5 < n) return false;
+        out->insert(out->end(), in.begin() + static_cast<std::ptrdiff_t>(pos + 5),
+                    in.begin() + static_cast<std::ptrdiff_t>(pos + 5 + n));
+        pos += 5 + n;
+        if (out->size() > size) return false;
+    }
+    return out->size() == size;
+}
+
+// A zlib stream of stored blocks: header, blocks of up to 65535 bytes,
+// the Adler-32 of the data.
+std::string stored_zlib(const std::string& raw) {
+    std::string out("\x78\x01", 2);
+    size_t pos = 0;
+    do {
+        const size_t n = std::min<size_t>(raw.size() - pos, 65535);
+        out += static_cast<char>(pos + n == raw.size() ? 1 : 0);
+        out += static_cast<char>(n & 0xFF);
+        out += static_cast<char>(n >> 8);
+        out += static_cast<char>(~n & 0xFF);
+        out += static_cast<char>((~n >> 8) & 0xFF);
+        out.append(raw, pos, n);
+        pos += n;
+    } while (pos < raw.size());
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(out, b << 16 | a);
+    return out;
+}
+#endif
+
 void put_chunk(std::string& out, const char* type, const std::string& data) {
     put32(out, static_cast<uint32_t>(data.size()));
     std::string body(type, 4);
     body += data;
     out += body;
+#ifdef ZELTOX_PNG_ZLIB
     put32(out,
           static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+#else
+    put32(out, crc32_of(reinterpret_cast<const uint8_t*>(body.data()), body.size()));
+#endif
 }
 
 int paeth(int a, int b, int c) {
@@ -84,12 +152,16 @@ bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, co
         raw += '\0';
         raw.append(reinterpret_cast<const char*>(pixels + stride * static_cast<size_t>(y)), stride);
     }
+#ifdef ZELTOX_PNG_ZLIB
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
                   static_cast<uLong>(raw.size()), 6) != Z_OK)
         return false;
     packed.resize(packed_size);
+#else
+    const std::string packed = stored_zlib(raw);
+#endif
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", std::string());
 
@@ -119,7 +191,11 @@ bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pi
         const uint8_t* type = &file[pos + 4];
         const uint8_t* data = &file[pos + 8];
         const uint32_t crc = get32(&file[pos + 8 + len]);
+#ifdef ZELTOX_PNG_ZLIB
         if (crc32(0, type, len + 4) != crc) return false;
+#else
+        if (crc32_of(type, len + 4) != crc) return false;
+#endif
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (len != 13 || have_header) return false;
             width = get32(data);
@@ -144,6 +220,7 @@ bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pi
     const size_t stride = width;
     const size_t raw_size = (stride + 1) * height;
     std::vector<uint8_t> raw(raw_size);
+#ifdef ZELTOX_PNG_ZLIB
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
     zs.next_in = packed.data();
@@ -154,6 +231,9 @@ bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pi
     const size_t produced = raw.size() - zs.avail_out;
     inflateEnd(&zs);
     if (rc != Z_STREAM_END || produced != raw_size) return false;
+#else
+    if (!unstore_zlib(packed, raw_size, &raw)) return false;
+#endif
 
     std::vector<uint8_t> out(stride * height);
     for (size_t y = 0; y < height; ++y) {

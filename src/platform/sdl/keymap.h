@@ -4,6 +4,7 @@
 // checks that they agree). Printable characters come from text input.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 constexpr int HOST_KEY_F1 = 58;
 constexpr int HOST_KEY_F10 = 67;
@@ -61,4 +62,40 @@ inline KeyCode key_code_for(int host, bool num_lock) {
         return {code, code >= 0};
     }
     return {-1, false};
+}
+
+// The host key of a browser key name (KeyboardEvent.key), or -1. With Num
+// Lock off the keypad reports the cursor block's names, so it needs none of
+// its own; printable keys arrive as their characters and are not keys here.
+inline int host_key_of_name(const char* name) {
+    struct Named {
+        const char* name;
+        int host;
+    };
+    static constexpr Named NAMED[] = {
+        {"Enter", HOST_KEY_RETURN},
+        {"Escape", HOST_KEY_ESCAPE},
+        {"Backspace", HOST_KEY_BACKSPACE},
+        {"Tab", HOST_KEY_TAB},
+        {"Insert", HOST_KEY_INSERT},
+        {"Home", HOST_KEY_HOME},
+        {"PageUp", HOST_KEY_PAGE_UP},
+        {"Delete", HOST_KEY_DELETE},
+        {"End", HOST_KEY_END},
+        {"PageDown", HOST_KEY_PAGE_DOWN},
+        {"ArrowRight", HOST_KEY_RIGHT},
+        {"ArrowLeft", HOST_KEY_LEFT},
+        {"ArrowDown", HOST_KEY_DOWN},
+        {"ArrowUp", HOST_KEY_UP},
+        {"F11", HOST_KEY_F11},
+        {"F12", HOST_KEY_F12},
+    };
+    if (name == nullptr) return -1;
+    for (const Named& k : NAMED)
+        if (std::strcmp(k.name, name) == 0) return k.host;
+    if (name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        if (name[2] == '\0') return HOST_KEY_F1 + name[1] - '1';
+        if (name[1] == '1' && name[2] == '0' && name[3] == '\0') return HOST_KEY_F10;
+    }
+    return -1;
 }

@@ -26,43 +26,6 @@ bool force_present = true;
 bool input_pending = false;
 uint32_t input_reads = 0;
 
-// Browser key names of the keys that give codes of their own, as the host
-// key numbers keymap.h knows. With Num Lock off the keypad reports the
-// cursor block's names, so it needs no entries.
-struct NamedKey {
-    const char* name;
-    int host;
-};
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Enter", HOST_KEY_RETURN},
-    {"Escape", HOST_KEY_ESCAPE},
-    {"Backspace", HOST_KEY_BACKSPACE},
-    {"Tab", HOST_KEY_TAB},
-    {"Insert", HOST_KEY_INSERT},
-    {"Home", HOST_KEY_HOME},
-    {"PageUp", HOST_KEY_PAGE_UP},
-    {"Delete", HOST_KEY_DELETE},
-    {"End", HOST_KEY_END},
-    {"PageDown", HOST_KEY_PAGE_DOWN},
-    {"ArrowRight", HOST_KEY_RIGHT},
-    {"ArrowLeft", HOST_KEY_LEFT},
-    {"ArrowDown", HOST_KEY_DOWN},
-    {"ArrowUp", HOST_KEY_UP},
-    {"F11", HOST_KEY_F11},
-    {"F12", HOST_KEY_F12},
-};
-
-int host_key_of(const char* key) {
-    for (const NamedKey& k : NAMED_KEYS)
-        if (std::strcmp(k.name, key) == 0) return k.host;
-    // F1..F10
-    if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
-        const int n = key[2] == '\0' ? key[1] - '0' : (key[1] == '1' && key[2] == '0' && key[3] == '\0') ? 10 : 0;
-        if (n >= 1 && n <= 10) return HOST_KEY_F1 + n - 1;
-    }
-    return -1;
-}
-
 void push_code(int code) { sdl_key_push(code); }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
@@ -81,7 +44,7 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
         push_utf8_text(e->key, push_code);
         return EM_TRUE;
     }
-    const int host = host_key_of(e->key);
+    const int host = host_key_of_name(e->key);
     if (host < 0) return EM_FALSE;
     const KeyCode code = key_code_for(host, true);
     if (code.code < 0) return EM_FALSE;

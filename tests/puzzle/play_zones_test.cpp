@@ -1,0 +1,59 @@
+// The play picture's zones: a click lands in at most one of them, the strip
+// buttons meet edge to edge, and no push margin reaches into the board.
+#include "puzzle/play_zones.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "gfx/screen.h"
+
+namespace {
+
+struct Named {
+    const char* name;
+    ClickZone zone;
+};
+
+const Named ZONES[] = {
+    {"push left", PUSH_LEFT_ZONE},     {"push right", PUSH_RIGHT_ZONE},   {"push top", PUSH_TOP_ZONE},
+    {"push bottom", PUSH_BOTTOM_ZONE}, {"task", STRIP_TASK_ZONE},         {"restart", STRIP_RESTART_ZONE},
+    {"sound", STRIP_SOUND_ZONE},       {"new game", STRIP_NEW_GAME_ZONE}, {"quit", STRIP_QUIT_ZONE},
+};
+
+TEST(PlayZones, EveryPixelBelongsToAtMostOneZone) {
+    for (int16_t y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int16_t x = 0; x < SCREEN_WIDTH; ++x) {
+            int hits = 0;
+            for (const Named& z : ZONES) hits += in_zone(z.zone, x, y) ? 1 : 0;
+            ASSERT_LE(hits, 1) << x << ", " << y;
+        }
+}
+
+TEST(PlayZones, StripButtonsMeetEdgeToEdgeAndLeaveX319Free) {
+    const ClickZone strip[] = {STRIP_TASK_ZONE, STRIP_RESTART_ZONE, STRIP_SOUND_ZONE, STRIP_NEW_GAME_ZONE,
+                               STRIP_QUIT_ZONE};
+    for (size_t i = 1; i < std::size(strip); ++i) EXPECT_EQ(strip[i].left, strip[i - 1].right + 1) << i;
+    for (const ClickZone& z : strip) {
+        EXPECT_EQ(z.top, STRIP_TOP);
+        EXPECT_TRUE(in_zone(z, z.left, SCREEN_HEIGHT - 1));
+        EXPECT_FALSE(in_zone(z, 319, SCREEN_HEIGHT - 1));
+    }
+    EXPECT_EQ(BONUS_STRIP_LEFT, STRIP_SOUND_ZONE.left + 1);
+}
+
+TEST(PlayZones, PushMarginsLieOutsideEveryBoardCell) {
+    for (int col = 1; col <= 6; ++col)
+        for (int row = 1; row <= 6; ++row) {
+            const int16_t x = board_cell_x(col), y = board_cell_y(row);
+            for (int dy = 0; dy < CELL_PITCH_Y - 2; ++dy)
+                for (int dx = 0; dx < CELL_PITCH_X - 1; ++dx)
+                    for (const ClickZone& z : {PUSH_LEFT_ZONE, PUSH_RIGHT_ZONE, PUSH_TOP_ZONE, PUSH_BOTTOM_ZONE})
+                        ASSERT_FALSE(in_zone(z, static_cast<int16_t>(x + dx), static_cast<int16_t>(y + dy)))
+                            << col << "," << row;
+        }
+    EXPECT_EQ(board_cell_x(6), 169);
+    EXPECT_EQ(board_cell_y(6), 140);
+}
+
+}  // namespace
