@@ -56,12 +56,15 @@ deb: build
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,
 # .wasm, .data), and the headless runner for Node into
-# build/web-cmake/runner.
+# build/web-cmake/runner. The OPL emulator comes from Debian's adplug
+# source package, unpacked into build/adplug-src.
 web: deps-web
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
+	scripts/adplug-source.sh build/adplug-src
 	$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DZELTOX_WERROR=ON -DZELTOX_TESTS=OFF \
-	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT))
+	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT)) \
+	    -DZELTOX_WEB_ADPLUG_SRC=$(abspath build/adplug-src)
 	$(EMENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
 serve-web:

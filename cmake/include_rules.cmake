@@ -48,9 +48,10 @@ foreach(t IN LISTS ZELTOX_CHECKED_TARGETS)
   endif()
 endforeach()
 # The web backend is built only under emcc (make web); its link line there
-# is the SDL backend's host-free files, the common parts and the contract.
+# is the SDL backend's host-free files, the common parts, the sound
+# stand-ins and the contract.
 if(NOT TARGET zeltox_web)
-  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;sdl;common;platform\")\n")
+  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;sdl;common;audio;platform\")\n")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/include_rules_generated.cmake "${_rules}")
 

@@ -23,8 +23,7 @@ add_custom_command(TARGET zeltox-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/index.html $<TARGET_FILE_DIR:zeltox-web>/index.html)
 
 # The headless runner for wasm, run by Node on the host's files: its shots,
-# trace and console must equal the native runner's. It needs the sound
-# stand-ins, so only where they are built.
+# trace and console must equal the native runner's.
 if(TARGET zeltox_headless)
   add_executable(zeltox-headless-wasm ${CMAKE_CURRENT_SOURCE_DIR}/tools/headless/main.cpp)
   target_link_libraries(zeltox-headless-wasm PRIVATE zeltox_game zeltox_headless)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,26 @@ TEST_F(GamePaths, PrintPathsShowsTheSearchAndTheChoice) {
     const e2e::ProgramRun with_user = e2e::run_program(game, {"--print-paths", "--user-dir", "/u"}, env, root);
     EXPECT_NE(with_user.out.find("user directory: /u\n"), std::string::npos) << with_user.out;
 }
+TEST_F(GamePaths, ConfigFileUnderFlagsAndItsBadLines) {
+    put_data(root + "/share/zeltox");
+    fs::create_directories(home + "/.config/zeltox");
+    std::ofstream(home + "/.config/zeltox/zeltox.conf") << "# mine\nuser-dir = /from/conf\ncolour = blue\nscale = 99\n";
+    const e2e::ProgramRun from_file = e2e::run_program(game, {"--print-paths"}, env, root);
+    EXPECT_EQ(from_file.status, 0);
+    EXPECT_NE(from_file.out.find("user directory: /from/conf\n"), std::string::npos) << from_file.out;
+    const std::string conf = home + "/.config/zeltox/zeltox.conf";
+    EXPECT_NE(from_file.err.find("zeltox: " + conf + ":3: unknown key 'colour'"), std::string::npos) << from_file.err;
+    EXPECT_NE(from_file.err.find("zeltox: " + conf + ":4: scale takes"), std::string::npos) << from_file.err;
+
+    const e2e::ProgramRun flagged = e2e::run_program(game, {"--print-paths", "--user-dir", "/from/flag"}, env, root);
+    EXPECT_NE(flagged.out.find("user directory: /from/flag\n"), std::string::npos) << flagged.out;
+
+    // A bad flag is one line and status 1, whatever the file says.
+    const e2e::ProgramRun bad = e2e::run_program(game, {"--scale", "0"}, env, root);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "zeltox: --scale takes a whole number 1..16, not '0'\n");
+}
+
 #endif
 
 }  // namespace

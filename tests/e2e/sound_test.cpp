@@ -45,6 +45,13 @@ Wav read_wav(const std::string& bytes) {
 
 size_t frame_at(long ms) { return static_cast<size_t>(ms) * RATE / 1000; }
 
+// The largest step between neighbouring samples of either channel.
+int max_step(const std::vector<int16_t>& s, size_t from, size_t to) {
+    int step = 0;
+    for (size_t i = 2 * (from + 1); i < 2 * to && i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 2]));
+    return step;
+}
+
 double rms(const Wav& w, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = 2 * from; i < 2 * to && i < w.samples.size(); ++i) sum += double(w.samples[i]) * w.samples[i];
@@ -108,6 +115,9 @@ TEST_F(SoundE2E, MusicEffectAndSilenceWhereTheTraceSaysTheyAre) {
     size_t loud = 0;
     for (size_t i = 2 * silent_from; i < w.samples.size(); ++i) loud += w.samples[i] != 0;
     EXPECT_EQ(loud, 0u) << "samples after the music was switched off";
+    // No click: the fade steps no further than the music itself did.
+    EXPECT_LE(max_step(w.samples, frame_at(off) - 50, silent_from),
+              max_step(w.samples, frame_at(off - 2000), frame_at(off) - 50));
 
     // The same session without the voice driver differs only by the effect:
     // nothing before its call, and its first samples right after it.
@@ -123,6 +133,11 @@ TEST_F(SoundE2E, MusicEffectAndSilenceWhereTheTraceSaysTheyAre) {
         }
     EXPECT_GE(first_difference, frame_at(effect));
     EXPECT_LE(first_difference, frame_at(effect) + 8) << "the effect starts where its call is";
+    // The effect alone: it fades in, no step at its start beyond its own.
+    std::vector<int16_t> effect_only(w.samples.size());
+    for (size_t i = 0; i < w.samples.size(); ++i) effect_only[i] = static_cast<int16_t>(w.samples[i] - q.samples[i]);
+    const size_t onset = frame_at(effect);
+    EXPECT_LE(max_step(effect_only, onset, onset + 64), max_step(effect_only, onset + 64, onset + frame_at(300)) / 2);
 }
 
 TEST_F(SoundE2E, TheSameSessionGivesTheSameBytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/sharp_scale.h"
@@ -92,6 +93,62 @@ TEST(SdlSharpScale, ShrinkingPicksSourcePixels) {
     const std::vector<uint32_t> row = {RED, RED, BLUE, BLUE, RED, RED};
     const std::vector<uint32_t> out = scale_row(row, 3);
     EXPECT_EQ(out, (std::vector<uint32_t>{RED, BLUE, RED}));
+}
+
+TEST(SdlSharpScale, RowRangesWriteExactlyWhatAWholeRunWrites) {
+    // A picture, scaled whole; then some source rows change and only those
+    // are scaled again: the result must equal a whole run of the new
+    // picture, at upscaling, blending and shrinking factors.
+    struct Case {
+        int sw, sh, dw, dh;
+        int first, last;  // the changed source rows
+    };
+    const Case cases[] = {
+        {320, 200, 960, 720, 57, 63},     // 3.6 down: blended boundary rows
+        {320, 200, 1280, 960, 0, 0},      // the first row
+        {320, 200, 1000, 750, 199, 199},  // the last row
+        {640, 400, 960, 720, 10, 390},    // shrinking down
+        {320, 200, 960, 720, 5, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> before(static_cast<size_t>(c.sw) * c.sh), after;
+        for (size_t i = 0; i < before.size(); ++i) before[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+        after = before;
+        for (int y = c.first; y <= c.last; ++y)
+            for (int x = 0; x < c.sw; ++x) after[static_cast<size_t>(y) * c.sw + x] ^= 0x00FFFFFFu;
+
+        SharpScaler partial, whole;
+        std::vector<uint32_t> out(static_cast<size_t>(c.dw) * c.dh), expect(out.size());
+        partial.run(before.data(), c.sw, c.sh, out.data(), c.dw, c.dh, c.dw);
+        const SharpScaler::Rows rows =
+            partial.run_rows(after.data(), c.sw, c.sh, out.data(), c.dw, c.dh, c.dw, c.first, c.last);
+        whole.run(after.data(), c.sw, c.sh, expect.data(), c.dw, c.dh, c.dw);
+        int wrong = 0, changed_outside = 0;
+        for (int y = 0; y < c.dh; ++y)
+            for (int x = 0; x < c.dw; ++x) {
+                const size_t i = static_cast<size_t>(y) * c.dw + x;
+                wrong += out[i] != expect[i];
+                // Rows outside the returned range must be rows a change cannot reach.
+                if ((y < rows.first || y > rows.last) && out[i] != expect[i]) ++changed_outside;
+            }
+        EXPECT_EQ(wrong, 0) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " rows " << c.first;
+        EXPECT_EQ(changed_outside, 0);
+        EXPECT_LE(rows.first, rows.last);
+        // The range is tight: the output rows that differ between the two
+        // pictures start and end at its ends.
+        std::vector<uint32_t> old_out(out.size());
+        SharpScaler old_run;
+        old_run.run(before.data(), c.sw, c.sh, old_out.data(), c.dw, c.dh, c.dw);
+        int first_diff = -1, last_diff = -1;
+        for (int y = 0; y < c.dh; ++y)
+            if (std::memcmp(&old_out[static_cast<size_t>(y) * c.dw], &expect[static_cast<size_t>(y) * c.dw],
+                            static_cast<size_t>(c.dw) * 4) != 0) {
+                if (first_diff < 0) first_diff = y;
+                last_diff = y;
+            }
+        EXPECT_EQ(rows.first, first_diff);
+        EXPECT_EQ(rows.last, last_diff);
+    }
 }
 
 }  // namespace

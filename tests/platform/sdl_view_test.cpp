@@ -63,4 +63,33 @@ TEST(SdlWindowToDriver, MapsCornersCentreAndBars) {
     }
 }
 
+TEST(SdlLetterbox, WholeMultiplesWhenAsked) {
+    struct Case {
+        int out_w, out_h;
+        ViewRect expect;
+    };
+    const Case cases[] = {
+        {960, 720, {0, 0, 960, 720}},        // 3x fits exactly
+        {1000, 800, {20, 40, 960, 720}},     // 3x, centred in the rest
+        {1920, 1080, {320, 60, 1280, 960}},  // 4x on a full-HD screen
+        {639, 479, {159, 119, 320, 240}},    // just under 2x: 1x
+        {300, 200, {17, 0, 266, 200}},       // not even 1x: the plain letterbox
+    };
+    for (const Case& c : cases) {
+        const ViewRect r = letterbox_rect(c.out_w, c.out_h, true);
+        EXPECT_EQ(r.x, c.expect.x) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.y, c.expect.y) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.w, c.expect.w) << c.out_w << "x" << c.out_h;
+        EXPECT_EQ(r.h, c.expect.h) << c.out_w << "x" << c.out_h;
+    }
+    // The pointer follows the smaller picture: the centre of 1000x800 at 3x.
+    ViewGeometry g{1000, 800, 1000, 800};
+    g.whole_multiples = true;
+    const DriverPoint p = window_to_driver(g, 20 + 480, 40 + 360);
+    EXPECT_EQ(p.cx, 320);
+    EXPECT_EQ(p.dy, 100);
+    EXPECT_TRUE(p.inside);
+    EXPECT_FALSE(window_to_driver(g, 10, 400).inside) << "left of the picture is a bar";
+}
+
 }  // namespace

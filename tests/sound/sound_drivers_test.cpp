@@ -64,6 +64,21 @@ TEST_F(MusicDriverTest, FoundOnItsVectorUpTo0xBFOnly) {
     }
 }
 
+TEST_F(MusicDriverTest, TheResidentDriverLiesClearOfTheGamesMemory) {
+    // The whole music buffer, the status bytes and every paragraph of the
+    // pool written over: the driver is still there to be found.
+    write_file("BIG.MSD", Bytes(MUSIC_BUFFER_SIZE, 0xFF));
+    ASSERT_EQ(music_load("BIG.MSD"), 0);
+    for (uint16_t i = 0; i < 4; ++i) *dos_memory(SOUND_DATA_SEGMENT, i) = 0xFF;
+    uint16_t pool = 0;
+    ASSERT_TRUE(dos_alloc(static_cast<uint16_t>(HEADLESS_DEFAULT_FREE_PARAGRAPHS), &pool));
+    for (uint32_t p = 0; p < HEADLESS_DEFAULT_FREE_PARAGRAPHS; ++p)
+        for (uint16_t b = 0; b < 16; ++b) *dos_memory(static_cast<uint16_t>(pool + p), b) = 0xFF;
+    music_init();
+    EXPECT_EQ(music.fm_present, 1);
+    EXPECT_EQ(music.fm_vector, 0x80);
+}
+
 TEST_F(MusicDriverTest, APieceEndsAfterItsDurationAndTheKeepAliveRestartsIt) {
     // 100 ticks per second, one note of 50 ticks: half a second.
     start_piece(cmf(100, 1, one_note(50)));

@@ -1,7 +1,8 @@
 // zeltox-headless built for wasm (make web) against the native runner, on
-// one forged data set and the same scripts: exit status, trace and console
-// byte for byte, every shot's pixels and palette, and the files the game
-// wrote. The wasm build writes its PNG shots without zlib, so the files
+// one forged data set and the same scripts: exit status, trace, console and
+// the rendered audio (the OPL emulator built for wasm from Debian's source
+// against the system's library) byte for byte, every shot's pixels and
+// palette, and the files the game wrote. The wasm build writes its PNG shots without zlib, so the files
 // differ in size; what they show may not.
 //
 // node wasm_runner_test.mjs NATIVE_RUNNER WASM_RUNNER_JS DATA_DIR
@@ -44,7 +45,7 @@ function run(runner, dir, script, env) {
     fs.writeFileSync(path.join(out, 'script'), script);
     const args = ['--dir', path.join(dir, 'data'), '--script', path.join(out, 'script'), '--shots',
                   path.join(out, 'shots'), '--trace', path.join(out, 'trace'), '--console', path.join(out, 'console'),
-                  '--time', '2001-02-03T04:05:06', ...env];
+                  '--audio-out', path.join(out, 'audio.wav'), '--time', '2001-02-03T04:05:06', ...env];
     const r = runner === 'native' ? spawnSync(native_bin, args)
                                   : spawnSync(process.execPath, ['--no-experimental-fetch', wasm_js, ...args]);
     return { status: r.status, out, stderr: String(r.stderr) };
@@ -59,7 +60,7 @@ function same_file(what, a, b) {
 // Each case runs in a fresh copy of the data set; a case may start from
 // the files the previous one left (a second session after the first).
 const cases = [
-    { name: 'whole game', script: (d) => first_session(d), env: [] },
+    { name: 'whole game', script: (d) => first_session(d), env: [], audible: true },
     { name: 'the saved table', script: () => SECOND_SESSION, env: [], keep: true },
     { name: 'driver notice, no FM driver', script: () => 'shot notice\nkey 27\nwait 500\nshot title\nclick 250 165\nclick 200 180\nclick 1 1\n',
       env: ['--fm-driver', 'off', '--env', 'BLASTER=A220 I5 D1'] },
@@ -81,6 +82,10 @@ for (const c of cases) {
     if (n.status !== w.status) fail(`${c.name}: exit ${n.status} natively, ${w.status} in wasm (${w.stderr})`);
     same_file(`${c.name}: trace`, path.join(n.out, 'trace'), path.join(w.out, 'trace'));
     same_file(`${c.name}: console`, path.join(n.out, 'console'), path.join(w.out, 'console'));
+    same_file(`${c.name}: audio`, path.join(n.out, 'audio.wav'), path.join(w.out, 'audio.wav'));
+    const audio = path.join(n.out, 'audio.wav');
+    if (c.audible && !(fs.existsSync(audio) && fs.readFileSync(audio).subarray(44).some((b) => b !== 0)))
+        fail(`${c.name}: the native runner rendered no sound`);
     const shots = fs.readdirSync(path.join(n.out, 'shots')).sort();
     const wasm_shots = fs.readdirSync(path.join(w.out, 'shots')).sort();
     if (shots.join() !== wasm_shots.join()) fail(`${c.name}: shots ${shots} natively, ${wasm_shots} in wasm`);
@@ -89,7 +94,8 @@ for (const c of cases) {
         if (s.endsWith('.png') ? !png_picture(a).equals(png_picture(b)) : !fs.readFileSync(a).equals(fs.readFileSync(b)))
             fail(`${c.name}: shot ${s} differs`);
     }
-    for (const f of fs.readdirSync(path.join(dirs.native, 'data')))
+    for (const f of fs.readdirSync(path.join(dirs.native, 'data')).filter(
+             (f) => fs.statSync(path.join(dirs.native, 'data', f)).isFile()))
         same_file(`${c.name}: ${f} after the run`, path.join(dirs.native, 'data', f), path.join(dirs.wasm, 'data', f));
     if (shots.length === 0) fail(`${c.name}: no shots at all`);
     console.log(`${failures ? 'checked' : 'ok'} ${c.name}: exit ${n.status}, ${shots.length} shots`);

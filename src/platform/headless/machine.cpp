@@ -178,10 +178,14 @@ void headless_reset() {
     m.wait_until = 0;
     // A GCC 12 false positive in std::string's inlined insert (optimised builds):
     // the overlap and the sizes it reports cannot occur for these short strings.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     m.shots_dir = ".";
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
     m.voice_driver_on = true;

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/common/key_text.h"
+#include "platform/display.h"
 #include "platform/program.h"
+#include "platform/sdl/inject.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/poll_pacer.h"
@@ -31,8 +36,42 @@ namespace {
 // between polls (a countdown) is seen.
 constexpr int64_t IDLE_WAIT_US = 50000;
 
+// After input the frame is looked for this much later: a press that comes
+// with its motion (a touchscreen, a remote desktop) then shows the game's
+// answer in the first present instead of a present for the motion alone.
+constexpr int64_t INPUT_GRACE_US = 1500;
+
 PollPacer pacer;
 int64_t next_check_us = 0;
+int64_t last_present_us = -1000000;
+
+// ZELTOX_FRAME_LOG=FILE: one line per input event and per present, in
+// microseconds of the wall clock, for the window benchmarks.
+FILE* frame_log = nullptr;
+bool frame_log_checked = false;
+
+void frame_log_line(const char* what) {
+    if (!frame_log_checked) {
+        frame_log_checked = true;
+        if (const char* path = std::getenv("ZELTOX_FRAME_LOG")) frame_log = std::fopen(path, "w");
+    }
+    if (frame_log == nullptr || what[0] == '\0') return;
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::fprintf(frame_log, "%lld %s\n", static_cast<long long>(us), what);
+    std::fflush(frame_log);
+}
+
+// A present of an all-black graphics page (a mode set, a fade) is told
+// apart, so the first picture can be found.
+void frame_log_present() {
+    frame_log_line("");  // opens the log on first use
+    if (frame_log == nullptr) return;
+    const uint8_t* page = vga_page(vga_shown_page());
+    const bool black = vga_mode() == VGA_MODE_GRAPHICS && std::count(page, page + VGA_PAGE_SIZE, 0) == VGA_PAGE_SIZE;
+    frame_log_line(black ? "present black" : "present");
+}
 bool force_present = true;
 uint16_t held_buttons = 0;
 
@@ -100,10 +139,12 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         sdl_window_mouse_at(e.button.x, e.button.y);
         const uint16_t bit = button_bit(e.button.button);
-        if (e.type == SDL_MOUSEBUTTONDOWN)
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
             held_buttons |= bit;
-        else
+            frame_log_line("press");
+        } else {
             held_buttons &= static_cast<uint16_t>(~bit);
+        }
         sdl.buttons.push(held_buttons, sdl.mouse_cx, sdl.mouse_dy);
         return true;
     }
@@ -125,13 +166,25 @@ bool sdl_pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) input = handle(e) || input;
     const int64_t now = sdl_now_us();
+    const int64_t period = sdl_window_refresh_us();
+    if (input) frame_log_line("input");
+    // The game answers input after this poll returns: its frame is looked
+    // for shortly after, still at most one present a refresh. A stream of
+    // input (a moving pointer) still presents every second refresh.
+    if (input && now - last_present_us < 2 * period) {
+        next_check_us = std::max(now + INPUT_GRACE_US, last_present_us + period - 2000);
+        return true;
+    }
     if (now >= next_check_us) {
-        const int64_t period = sdl_window_refresh_us();
         const bool presented = sdl_window_present(force_present);
         force_present = false;
         // After a present (which may have waited for the retrace) the next
         // one is due a little before the next retrace.
-        next_check_us = presented ? sdl_now_us() + period - 2000 : now + period / 2;
+        if (presented) {
+            last_present_us = sdl_now_us();
+            frame_log_present();
+        }
+        next_check_us = presented ? last_present_us + period - 2000 : now + period / 2;
         sdl_window_remember_if_due();
     }
     return input;
@@ -168,3 +221,34 @@ void sdl_input_poll() {
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
+
+void sdl_inject_motion(int wx, int wy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = wx;
+    e.motion.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void sdl_inject_button(int wx, int wy, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = wx;
+    e.button.y = wy;
+    SDL_PushEvent(&e);
+}
+
+void sdl_inject_key(int host_scancode) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(host_scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    sdl_pump();
+}

@@ -5,6 +5,7 @@
 // is loaded. With the gpu renderer setting the picture goes through a
 // streaming texture instead. Presents only when the picture changed.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "platform/common/file_layers.h"
 #include "platform/png/png.h"
+#include "platform/sdl/inject.h"
 #include "platform/sdl/machine.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/sharp_scale.h"
@@ -195,8 +197,10 @@ void set_window_icon() {
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
             for (int x = 0; x < w; ++x) {
-                const uint8_t* c = &pal[idx[static_cast<size_t>(y) * w + x] * 3u];
-                row[x] = 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
+                // Colour 0 is the icon's clear background.
+                const uint8_t i = idx[static_cast<size_t>(y) * w + x];
+                const uint8_t* c = &pal[i * 3u];
+                row[x] = i == 0 ? 0u : 0xFF000000u | c[0] << 16 | c[1] << 8 | c[2];
             }
         }
         SDL_SetWindowIcon(window, icon);
@@ -237,6 +241,13 @@ bool sdl_window_open() {
     // The window surface stays a plain shared-memory image: no renderer
     // (and no GL stack) behind it.
     if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a session bus to talk to, libdbus would start one through
+    // dbus-launch, which costs a tenth of a second at start for nothing.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const std::string bus = runtime != nullptr ? std::string(runtime) + "/bus" : std::string();
+        if (bus.empty() || access(bus.c_str(), F_OK) != 0) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zeltox: no display to open the window on (%s); is DISPLAY or WAYLAND_DISPLAY set?\n",
                      SDL_GetError());
@@ -357,4 +368,22 @@ void sdl_window_remember_now() {
         remembered.h = h;
     }
     sdl_settings_save(keys);
+}
+
+std::vector<uint32_t> sdl_window_pixels() {
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = renderer == nullptr && window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr || SDL_MUSTLOCK(surface)) return out;
+    out.resize(static_cast<size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0;
+            const uint8_t* p =
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+            Uint32 v = 0;
+            std::memcpy(&v, p, surface->format->BytesPerPixel);
+            SDL_GetRGB(v, surface->format, &r, &g, &b);
+            out[static_cast<size_t>(y) * surface->w + x] = static_cast<uint32_t>(r) << 16 | g << 8 | b;
+        }
+    return out;
 }

@@ -60,6 +60,7 @@ int main() {
     vga_default_dac(&sdl.dac[0][0]);
     file_layers_set("/play", "/data");
     web_window_open();
+    web_audio_open();  // without Web Audio the game plays silently, as without a card
     game_main();
     program_exit(0);
 }

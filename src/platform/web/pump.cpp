@@ -93,6 +93,7 @@ void web_window_open() {
 int64_t sdl_now_us() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
 
 bool sdl_pump() {
+    web_audio_tick();
     const bool input = input_pending;
     input_pending = false;
     const int64_t now = sdl_now_us();

@@ -24,3 +24,9 @@ extern "C" void web_halt();
 
 // Called by the event callbacks: input arrived.
 void web_input_arrived();
+
+// The sound card (audio.cpp): the stand-ins made resident when the page has
+// Web Audio; the tick renders them silently while the browser still holds
+// the audio back, so their timing follows the clock.
+void web_audio_open();
+void web_audio_tick();

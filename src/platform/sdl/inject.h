@@ -1,0 +1,19 @@
+// Window events made by a program instead of the host, queued for the next
+// pump, and the window's pixels read back: for tests that drive the window
+// backend under SDL's dummy video driver. No SDL types.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Pointer motion to window point (wx, wy).
+void sdl_inject_motion(int wx, int wy);
+
+// The left button going down or up at window point (wx, wy).
+void sdl_inject_button(int wx, int wy, bool down);
+
+// A key pressed and released, by host scan code (keymap.h), then pumped.
+void sdl_inject_key(int host_scancode);
+
+// The window surface as presented, as 0xRRGGBB words row by row; empty
+// when the window draws through a renderer or has no surface.
+std::vector<uint32_t> sdl_window_pixels();

@@ -1,0 +1,157 @@
+// The windowed backend itself under SDL's dummy video driver, with window
+// events injected: a press that arrives together with a motion lands where
+// the pointer went, F12 writes a shot and never reaches the game, and a
+// present of only the changed rows leaves the window as a whole present
+// would.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/program.h"
+#include "platform/sdl/inject.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/machine.h"
+#include "support/scratch_dir.h"
+
+[[noreturn]] void program_exit(int status) { std::exit(status); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SdlWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        root = make_scratch_dir("zeltox-sdl");
+        sdl_settings = Settings{};
+        sdl_pictures_dir = root + "/shots";
+        sdl_config_file = root + "/config/zeltox.conf";
+        opened = sdl_window_open();
+    }
+    static void TearDownTestSuite() {
+        sdl_window_close();
+        fs::remove_all(root);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(opened) << "the dummy video driver could not open a window";
+        vga_set_mode(VGA_MODE_GRAPHICS);
+        mouse_driver_reset();
+        while (key_waiting()) key_read();
+    }
+
+    // Reads as the game's click-wait makes them: the position with one
+    // read, then the buttons with the next, until a press is seen. The
+    // events arrive between the first pass's two reads, as when they come
+    // while the buttons read sleeps.
+    template <typename Arrive>
+    static void wait_press(Arrive arrive, uint16_t* cx, uint16_t* dy, int* reads) {
+        uint16_t buttons = 0, x = 0, y = 0, ignored = 0;
+        for (*reads = 0; *reads < 40;) {
+            mouse_driver_read(&ignored, &x, &y);
+            if (*reads == 0) arrive();
+            mouse_driver_read(&buttons, &ignored, &ignored);
+            *reads += 2;
+            if (buttons != 0) break;
+        }
+        *cx = x;
+        *dy = y;
+    }
+
+    static inline std::string root;
+    static inline bool opened = false;
+};
+
+TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
+    // The default window: 960 x 720 points for 640 x 200 driver units.
+    struct Case {
+        int from_x, from_y, to_x, to_y;
+    };
+    const Case cases[] = {{30, 36, 900, 360}, {900, 700, 15, 18}, {480, 360, 483, 364}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to_x) + "," + std::to_string(c.to_y));
+        sdl_inject_motion(c.from_x, c.from_y);
+        uint16_t buttons = 0, x = 0, y = 0;
+        mouse_driver_read(&buttons, &x, &y);
+        mouse_driver_read(&buttons, &x, &y);
+        ASSERT_EQ(x, c.from_x * 640 / 960);
+        int reads = 0;
+        wait_press(
+            [&c]() {
+                sdl_inject_motion(c.to_x, c.to_y);
+                sdl_inject_button(c.to_x, c.to_y, true);
+            },
+            &x, &y, &reads);
+        EXPECT_EQ(x, c.to_x * 640 / 960);
+        EXPECT_EQ(y, c.to_y * 200 / 720);
+        EXPECT_LE(reads, 4);
+        sdl_inject_button(c.to_x, c.to_y, false);
+        for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
+        EXPECT_EQ(buttons, 0);
+    }
+}
+
+TEST_F(SdlWindow, F12WritesAShotAndNeverReachesTheGame) {
+    uint8_t* page = vga_page(0);
+    for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>(i / 320);
+    sdl_inject_key(HOST_KEY_F12);
+    sdl_inject_key(HOST_KEY_F12);
+    EXPECT_FALSE(key_waiting()) << "F12 must not enter the key buffer";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(sdl_pictures_dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u) << "two shots, each with its 4:3 copy";
+    for (const std::string& n : names) EXPECT_EQ(n.rfind("zeltox-", 0), 0u) << n;
+    // A key the game does see still does.
+    sdl_inject_key(HOST_KEY_ESCAPE);
+    ASSERT_TRUE(key_waiting());
+    EXPECT_EQ(key_read(), 27);
+}
+
+TEST_F(SdlWindow, ChangedRowsPresentAsAWholePresentWould) {
+    uint8_t* page = vga_page(0);
+    for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
+    ASSERT_TRUE(sdl_window_present(true));
+    // A strip of rows and a single row change; the pointer appears too.
+    for (int y = 57; y < 64; ++y) std::memset(page + y * 320 + 100, 200, 40);
+    page[199 * 320 + 5] = 9;
+    mouse_driver_show();
+    ASSERT_TRUE(sdl_window_present(false));
+    const std::vector<uint32_t> partial = sdl_window_pixels();
+    ASSERT_FALSE(partial.empty());
+    ASSERT_TRUE(sdl_window_present(true));
+    EXPECT_TRUE(partial == sdl_window_pixels()) << "the window differs from a whole present";
+    EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
+    mouse_driver_hide();
+}
+
+TEST_F(SdlWindow, FullscreenAndSizeAreWrittenBackKeepingTheFile) {
+    fs::create_directories(root + "/config");
+    { std::ofstream(sdl_config_file) << "# my settings\nscale = 3\nfullscreen = no\n"; }
+    sdl_window_toggle_fullscreen();
+    sdl_window_remember_now();
+    std::ifstream in(sdl_config_file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "# my settings\nscale = 3\nfullscreen = yes\n");
+    sdl_window_toggle_fullscreen();
+    sdl_window_remember_now();
+    std::ifstream again(sdl_config_file);
+    std::stringstream ss2;
+    ss2 << again.rdbuf();
+    // Back in a window; the dummy driver keeps the desktop's size, which is
+    // then remembered too.
+    EXPECT_EQ(ss2.str().rfind("# my settings\nscale = 3\nfullscreen = no\n", 0), 0u) << ss2.str();
+}
+
+}  // namespace
