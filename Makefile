@@ -9,7 +9,7 @@ WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test tsan deps deps-play deps-web build install deb clean web serve-web
+.PHONY: play test werror tsan deps deps-play deps-web build install deb clean web serve-web
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +37,14 @@ test: deps web
 	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every build type with warnings as errors: GCC's optimised builds warn
+# where the Debug build of `make test` does not.
+werror: deps
+	for t in Release RelWithDebInfo Debug; do \
+	    cmake -S . -B build/werror-$$t -DCMAKE_BUILD_TYPE=$$t -DZELTOX_WERROR=ON && \
+	    cmake --build build/werror-$$t -j $(JOBS) || exit 1; \
+	done
 
 # The sound driver stand-ins under ThreadSanitizer: the audio thread
 # rendering while the game thread calls the drivers and reads their status.

@@ -2,6 +2,8 @@
 // the palette, whole-picture and rectangle copies, page flipping.
 #include "gfx/screen.h"
 
+#include <cstring>
+
 #include "platform/display.h"
 #include "platform/dos.h"
 
@@ -77,15 +79,15 @@ void load_picture(BufferId buffer, const char* name) {
 void copy_to_screen(BufferId buffer) {
     const uint8_t* src = offscreen_pixels(buffer);
     if (!src) return;
-    uint8_t* dst = buffer_pixels(0);
-    for (int i = 0; i < SCREEN_SIZE; ++i) dst[i] = src[i];
+    // An off-screen buffer and display memory never overlap; the title
+    // copies a whole picture every few milliseconds.
+    std::memcpy(buffer_pixels(0), src, SCREEN_SIZE);
 }
 
 void copy_from_screen(BufferId buffer) {
     uint8_t* dst = offscreen_pixels(buffer);
     if (!dst) return;
-    const uint8_t* src = buffer_pixels(0);
-    for (int i = 0; i < SCREEN_SIZE; ++i) dst[i] = src[i];
+    std::memcpy(dst, buffer_pixels(0), SCREEN_SIZE);
 }
 
 void fill_buffer(uint8_t colour, BufferId buffer) {

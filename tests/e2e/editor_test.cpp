@@ -250,12 +250,14 @@ TEST_F(EditorE2E, LevelBuiltFromNothingIsSavedAndPlayed) {
 
     // Solved: straight back to the editor, the tile to place put back.
     EXPECT_EQ(diff(box.shot("after_test"), editor_screen(l, 1, 30)), "");
-    const Picture code = box.shot("code");
-    ASSERT_TRUE(code.loaded);
-    EXPECT_EQ(code.at(0, 76), symbol_colour(2));
-    EXPECT_EQ(code.at(64, 76), symbol_colour(4));
-    EXPECT_EQ(code.at(128, 139), symbol_colour(1));
-    EXPECT_EQ(code.at(192, 76), CODE_BG);
+    // The pass-code screen: its picture with symbols 2, 4, 1 copied into
+    // the first three places.
+    Bytes code = code_picture();
+    const int symbols[3] = {2, 4, 1};
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) code[(76 + y) * W + 64 * k + x] = code[y * W + 64 * (symbols[k] - 1) + x];
+    EXPECT_EQ(diff(box.shot("code"), code), "");
     EXPECT_EQ(diff(box.shot("complete"), editor_screen(l, 1, 30)), "");
 
     // The game after leaving plays the set in memory from the code.

@@ -247,8 +247,16 @@ TEST_F(ScreenTest, DissolveOrderVisitsEveryPixelOnce) {
     }
     EXPECT_EQ(taken, SCREEN_SIZE) << "one full period holds each offset once";
     for (int i = 0; i < SCREEN_SIZE; ++i) ASSERT_EQ(seen[i], 1) << "offset " << i;
-    EXPECT_EQ(dissolve_next(0), 87);
-    EXPECT_EQ(dissolve_next(65535), static_cast<uint16_t>(17 * 65535 + 87));
+}
+
+// The first offsets the dissolves copy and the wrap at 16 bits, as figures
+// worked out by hand rather than by the formula.
+TEST_F(ScreenTest, DissolveOrderStartsAtItsKnownOffsets) {
+    struct Step {
+        uint16_t from, to;
+    };
+    const Step steps[] = {{0, 87}, {87, 1566}, {1566, 26709}, {65535, 70}};
+    for (const Step& s : steps) EXPECT_EQ(dissolve_next(s.from), s.to) << s.from;
 }
 
 TEST_F(ScreenTest, DissolveBringsTheWholeBufferOverTime) {

@@ -188,7 +188,14 @@ TEST_F(LevelTextTool, ShortFileIsExportedAsTheGameLoadsItWithANote) {
     EXPECT_NE(r.err.find("has 500 bytes, not 20250"), std::string::npos) << r.err;
     const auto back = run_levels({"import", path("short.txt")}, dir_.string());
     std::vector<uint8_t> expected(500, 3);
+    // A GCC 12 false positive in std::vector's inlined copy as it grows
+    // (optimised builds): every index stays inside the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     expected.resize(20250, 0);
+#pragma GCC diagnostic pop
     EXPECT_EQ(std::vector<uint8_t>(back.out.begin(), back.out.end()), expected);
 }
 

@@ -177,6 +177,49 @@ TEST_F(MusicDriverTest, ClockStatusMarkersStopAndRelease) {
     EXPECT_EQ(fm_status(), 0x42);
 }
 
+TEST_F(MusicDriverTest, HostileMusicFilesLoopAsSilenceOrNoise) {
+    // Each file loaded and started as a level start does, then three
+    // seconds of click-wait polls with the keep-alive: no crash, no read
+    // outside the buffers (the sanitizers watch), and the restarts paced
+    // by the pieces' length, never one a poll.
+    auto header_with = [](size_t at, unsigned value) {
+        Bytes f = cmf(100, 0, one_note(10));
+        f[at] = static_cast<uint8_t>(value);
+        f[at + 1] = static_cast<uint8_t>(value >> 8);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        int most_starts;  // in three seconds
+    } cases[] = {
+        {"a header cut short", Bytes{'C', 'T', 'M', 'F', 1, 1, 40, 0, 50}, 160},
+        {"music block beyond the buffer", header_with(8, 0xFFF0), 160},
+        {"music block at the buffer's last byte", header_with(8, MUSIC_BUFFER_SIZE - 1), 160},
+        {"instruments beyond the buffer", header_with(6, 0xFFF0), 31},
+        {"zero ticks per second", header_with(12, 0), 6},
+        {"nothing but unknown events", cmf(100, 0, Bytes(2000, 0xF8)), 160},
+        {"a program with no instrument", cmf(100, 1, {0x00, 0xC0, 9, 0x00, 0x90, 60, 100, 0x0A, 0xFF, 0x2F, 0}), 31},
+        {"random bytes", Bytes(5000, 0x00), 160},
+    };
+    for (size_t i = 0; i < cases[7].file.size(); ++i) cases[7].file[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    cases[7].file[36] = cases[7].file[37] = 0;  // an instrument count the game takes
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_reset();
+        headless_set_dir(dir_.c_str());
+        music = {0, 0, 0, 0, 1, 0};
+        start_piece(c.file);
+        for (int ms = 0; ms < 3000; ++ms) {
+            clock_delay_ms(1);
+            music_keep_alive();
+        }
+        const int starts = trace_count(" fm 6\n");
+        EXPECT_GE(starts, 1);
+        EXPECT_LE(starts, c.most_starts);
+    }
+}
+
 class VoiceDriverTest : public MachineTest {
 protected:
     void SetUp() override {

@@ -42,7 +42,14 @@ inline Bytes one_note(uint8_t length) { return {0x00, 0x90, 60, 100, length, 0x9
 inline Bytes voc(const Bytes& blocks) {
     Bytes out = {'C', 'r', 'e', 'a', 't', 'i', 'v',  'e',  ' ',  'V',  'o',  'i',  'c',
                  'e', ' ', 'F', 'i', 'l', 'e', 0x1A, 0x1A, 0x00, 0x0A, 0x01, 0x29, 0x11};
+    // A GCC 12 false positive in std::vector's inlined copy as it grows
+    // (optimised builds): every index stays inside the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     out.insert(out.end(), blocks.begin(), blocks.end());
+#pragma GCC diagnostic pop
     return out;
 }
 
@@ -60,7 +67,14 @@ inline Bytes voc_tone(uint32_t n) {
 inline Bytes voice_driver() {
     const char id[] = "Zeltox voice driver stand-in v1";
     Bytes out = {'Z', 'X', ' ', 'C', 'T', 1, static_cast<uint8_t>(sizeof id - 1)};
+    // A GCC 12 false positive in std::vector's inlined copy as it grows
+    // (optimised builds): every index stays inside the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     out.insert(out.end(), id, id + sizeof id - 1);
+#pragma GCC diagnostic pop
     out.push_back(0);
     return out;
 }

@@ -55,7 +55,12 @@ std::string shot_write_png(const std::string& dir, const std::string& base, cons
     if (!file_layers_make_dirs(dir)) return {};
     const std::vector<uint8_t> copy = shot_scale_4x3(page);
     for (int n = 1; n <= MAX_SUFFIX; ++n) {
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string name = dir + "/" + base + (n > 1 ? "-" + std::to_string(n) : std::string());
+#pragma GCC diagnostic pop
         const std::string small = name + ".png", large = name + "-1280x960.png";
         if (exists(small) || exists(large)) continue;
         const bool ok = claim(dir, small, [&](const std::string& p) {
@@ -76,7 +81,12 @@ std::string shot_write_png(const std::string& dir, const std::string& base, cons
 std::string shot_write_text(const std::string& dir, const std::string& base, const std::string& text) {
     if (!file_layers_make_dirs(dir)) return {};
     for (int n = 1; n <= MAX_SUFFIX; ++n) {
+        // A GCC 12 false positive in std::string's inlined insert (optimised builds):
+        // the overlap and the sizes it reports cannot occur for these short strings.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         const std::string path = dir + "/" + base + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".txt";
+#pragma GCC diagnostic pop
         if (exists(path)) continue;
         const bool ok = claim(dir, path, [&](const std::string& p) {
             FILE* f = std::fopen(p.c_str(), "wb");

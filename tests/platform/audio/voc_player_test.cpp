@@ -106,7 +106,14 @@ TEST(VocPlayer, PlaysFilesWrittenBySox) {
 Bytes block(uint8_t type, const Bytes& body) {
     Bytes b = {type, static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8),
                static_cast<uint8_t>(body.size() >> 16)};
+    // A GCC 12 false positive in std::vector's inlined copy as it grows
+    // (optimised builds): every index stays inside the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     b.insert(b.end(), body.begin(), body.end());
+#pragma GCC diagnostic pop
     return b;
 }
 
@@ -115,7 +122,14 @@ constexpr uint8_t TC_10K = 156;  // 256 - 1000000 / 10000
 // n 8-bit samples at 10000 Hz, all at value.
 Bytes sound(int n, uint8_t value, uint8_t pack = 0) {
     Bytes body = {TC_10K, pack};
+    // A GCC 12 false positive in std::vector's inlined copy as it grows
+    // (optimised builds): every index stays inside the vector.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
     body.insert(body.end(), static_cast<size_t>(n), value);
+#pragma GCC diagnostic pop
     return block(1, body);
 }
 
