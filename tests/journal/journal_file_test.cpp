@@ -173,6 +173,44 @@ TEST(JournalFile, StoredContentsAreTakenAsTheyAre) {
     EXPECT_NE(error.find("stored file contents of the wrong size"), std::string::npos) << error;
 }
 
+// Random damage to a good journal: flipped bytes, cuts and bytes put in.
+// Whatever the parser says, it never reads outside the bytes (the
+// sanitizers watch) and what it accepts holds together.
+TEST(JournalFile, RandomDamageIsReadSafely) {
+    const Bytes good = session();
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(state >> 33);
+    };
+    int refused = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        Bytes b = good;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits && !b.empty(); ++e) {
+            const size_t at = next() % b.size();
+            switch (next() % 3) {
+            case 0: b[at] = static_cast<uint8_t>(next()); break;
+            case 1: b.resize(at); break;
+            default: b.insert(b.begin() + static_cast<long>(at), static_cast<uint8_t>(next())); break;
+            }
+        }
+        Journal j;
+        std::string error;
+        if (!journal_parse(b.data(), b.size(), &j, &error)) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (const JournalEntry& e : j.entries) {
+            if (e.call == JOURNAL_READ && journal_get_u32(e.answer, 4) != JOURNAL_NO_BLOB) {
+                EXPECT_LT(journal_get_u32(e.answer, 4), j.blobs.size());
+            }
+        }
+    }
+    EXPECT_GT(refused, 1000);
+}
+
 TEST(JournalFile, AnotherFormatIsLeftToTheCallerToRefuse) {
     Bytes b = header();
     b[8] = 2;  // format 2

@@ -160,6 +160,12 @@ TEST_F(JournalReplay, DamagedAndCutOffJournalsAreToldApart) {
     }
 }
 
+TEST_F(JournalReplay, HelpNamesRecordAndReplay) {
+    const e2e::ProgramRun r = e2e::run_program(ZELTOX_HEADLESS_BIN, {"--help"}, {}, box_.dir());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("[--record FILE.zrec | --replay FILE.zrec]"), std::string::npos) << r.out;
+}
+
 TEST_F(JournalReplay, OptionsThatDoNotGoTogetherAreRefused) {
     const std::string script = box_.dir() + "/s.txt";
     write_bytes(script, Bytes{'u', 'p', '\n'});

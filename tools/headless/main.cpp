@@ -16,15 +16,17 @@
 
 namespace {
 
+const char* const USAGE =
+    "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
+    "         [--shots DIR] [--console FILE]\n"
+    "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
+    "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+    "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
+    "         [--record FILE.zrec | --replay FILE.zrec]\n";
+
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
-    std::fprintf(stderr,
-                 "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
-                 "         [--shots DIR] [--console FILE]\n"
-                 "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
-                 "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
-                 "         [--record FILE.zrec | --replay FILE.zrec]\n");
+    std::fputs(USAGE, stderr);
     std::exit(1);
 }
 
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
     std::string user_dir;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
         std::string value;
         const size_t eq = opt.find('=');
         if (opt.rfind("--", 0) == 0 && eq != std::string::npos) {

@@ -1,6 +1,8 @@
 // Reading a journal file: the header, the entries and the file contents,
 // every length checked against the bytes there and the layout of its call.
+#ifndef ZELTOX_JOURNAL_STORED
 #include <zlib.h>
+#endif
 
 #include <cstring>
 
@@ -86,11 +88,15 @@ bool journal_parse(const uint8_t* data, size_t size, Journal* out, std::string* 
                 if (packed != n) return fail(error, at, "stored file contents of the wrong size");
                 std::memcpy(contents.data(), data + r.pos, n);
             } else {
+#ifdef ZELTOX_JOURNAL_STORED
+                return fail(error, at, "deflated file contents, which this build (without zlib) cannot unpack");
+#else
                 uLongf size_out = static_cast<uLongf>(n);
                 if (method != JOURNAL_BLOB_DEFLATED ||
                     uncompress(contents.data(), &size_out, data + r.pos, static_cast<uLong>(packed)) != Z_OK ||
                     size_out != n)
                     return fail(error, at, "file contents that do not unpack");
+#endif
             }
             r.pos += packed;
             out->blobs.push_back(std::move(contents));
