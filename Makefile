@@ -9,7 +9,10 @@ WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test werror tsan deps deps-play deps-web build install deb clean web serve-web
+.PHONY: play test werror tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench
+
+FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 1000000
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +40,18 @@ test: deps web
 	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Coverage-guided fuzzing (clang + libFuzzer): every target FUZZ_SECONDS.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh
+
+# The long random-input soak under the sanitizers (make test runs 10^4).
+soak: deps
+	JOBS=$(JOBS) bench/soak $(SOAK_EVENTS)
+
+# The speed and memory figures as a table (release build; needs no test).
+bench: deps
+	JOBS=$(JOBS) bench/run.sh
 
 # Every build type with warnings as errors: GCC's optimised builds warn
 # where the Debug build of `make test` does not.

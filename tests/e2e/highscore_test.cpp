@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/file_bytes.h"
 #include "support/signature_font.h"
 
 namespace {
@@ -330,6 +331,70 @@ TEST_F(HighScoreE2E, AFailedSaveLeavesTheOldFileWhole) {
     std::vector<Entry> defaults = ascending(1000, 100, "ALT");
     for (int k = 0; k < 10; ++k) defaults[k] = {300 + 250 * k, "QUENDARIK"};
     EXPECT_EQ(box.get("QUENDA.DAT"), table_file(defaults));
+}
+
+// Saves the player's files refuse: the old table stays, the game goes on to
+// its end, and nothing appears in or outside the game's directory.
+TEST_F(HighScoreE2E, RefusedSavesKeepTheTableAndTheGameGoesOn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* kind;  // "limit", "read-only", "directory", "symlink"
+    } cases[] = {
+        // The runner inherits the limit and the default action of SIGXFSZ,
+        // which would end the process at the first short write.
+        {"file-size limit below the table", "limit"},
+        {"read-only table", "read-only"},
+        {"a directory of that name", "directory"},
+        {"a symlink to a file outside", "symlink"},
+    };
+    const std::string script = QUIT_FROM_TITLE + CLEAR + YES + LEAVE + ANY;
+    const Bytes old = table_file(ascending(1000, 100, "ALT"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Sandbox sandbox;
+        put_data(sandbox, 5);
+        const std::string table = sandbox.data_path("QUENDA.DAT");
+        const std::string outside = sandbox.dir() + "/outside.dat";
+        write_bytes(outside, old);
+        const std::string kind = c.kind;
+        if (kind == "directory") {
+            fs::create_directory(table);
+        } else if (kind == "symlink") {
+            fs::create_symlink(outside, table);
+        } else {
+            sandbox.put("QUENDA.DAT", old);
+            if (kind == "read-only") fs::permissions(table, fs::perms::owner_read | fs::perms::group_read);
+        }
+        std::vector<std::string> before;
+        for (const auto& e : fs::directory_iterator(sandbox.data_path(""))) before.push_back(e.path().filename());
+        std::sort(before.begin(), before.end());
+
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        if (kind == "limit") {
+            ASSERT_EQ(std::signal(SIGXFSZ, SIG_DFL), SIG_DFL);
+            rlimit tight = saved;
+            tight.rlim_cur = 208;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        }
+        const e2e::RunResult run = sandbox.run(script);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+
+        EXPECT_EQ(run.status, 0) << run.errors;
+        if (kind == "directory") {
+            EXPECT_TRUE(fs::is_directory(table));
+        } else if (kind == "symlink") {
+            EXPECT_TRUE(fs::is_symlink(table));
+        } else {
+            EXPECT_EQ(sandbox.get("QUENDA.DAT"), old);
+        }
+        EXPECT_EQ(read_bytes(outside), old) << "written outside the game's directory";
+        std::vector<std::string> after;
+        for (const auto& e : fs::directory_iterator(sandbox.data_path(""))) after.push_back(e.path().filename());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "a file appeared in the game's directory";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The headless machine's clock, trace, display state and exit paths.
 #include <cstring>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -250,3 +251,42 @@ TEST_F(HeadlessDevices, SoundDriversAnswerOnlyWhereResident) {
 }
 
 }  // namespace
+
+// The in-process feeding hooks: what each read reports, a key pushed by the
+// hook at a blocking read, no hook in script mode, and reset removing them.
+std::string hook_log;
+void log_read(HeadlessRead kind) {
+    hook_log += kind == HEADLESS_READ_MOUSE ? "m" : kind == HEADLESS_READ_KEY_POLL ? "p" : "w";
+    if (kind == HEADLESS_READ_KEY_WAIT) headless_push_key('z');
+    if (kind == HEADLESS_READ_MOUSE) headless_set_mouse(7, 9, 2);
+}
+void log_trace(const char* line) { hook_log += std::string("[") + line + "]"; }
+
+TEST_F(HeadlessDevices, ReadAndTraceHooksFeedAndWatchTheMachine) {
+    hook_log.clear();
+    headless_set_read_hook(log_read);
+    headless_set_trace_hook(log_trace);
+    uint16_t b = 0, x = 0, y = 0;
+    mouse_driver_read(&b, &x, &y);
+    EXPECT_EQ(b, 2);  // set by the hook before the read looked
+    EXPECT_EQ(x, 14);
+    EXPECT_EQ(y, 9);
+    EXPECT_FALSE(key_waiting());
+    EXPECT_EQ(key_read(), 'z');  // would end the run without the hook's key
+    headless_push_key('a');
+    EXPECT_EQ(key_read(), 'a');  // a key there: no wait
+    clock_delay_ms(5);
+    vga_set_mode(VGA_MODE_TEXT);
+    EXPECT_EQ(hook_log, "mppwp[mode 3]");
+
+    hook_log.clear();
+    ASSERT_TRUE(headless_set_script("wait 1\n"));
+    mouse_driver_read(&b, &x, &y);
+    EXPECT_EQ(hook_log, "") << "a script feeds the machine alone";
+
+    headless_reset();
+    vga_set_mode(VGA_MODE_TEXT);
+    headless_push_key('k');
+    key_read();
+    EXPECT_EQ(hook_log, "") << "reset removes the hooks";
+}

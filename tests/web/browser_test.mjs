@@ -6,7 +6,7 @@
 // the runner never draws, masked). The server is stopped once the page has
 // loaded: the game must play offline. Then the page is reloaded, served
 // again from the same address, at another size and pixel ratio, and must
-// find the high score saved before.
+// find the high score saved before; its button and F11 toggle fullscreen.
 //
 // node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
 import { execFileSync } from 'node:child_process';
@@ -231,6 +231,17 @@ async function main() {
             fail(`canvas at ${box} in a 700x900 window, not 4:3 centred`);
         const again = new Page(browser);
         n += await play(again, SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+
+        // Fullscreen from the page's button (a browser grants it only in a
+        // click's handler), and F11 back, as in the window.
+        const [bx, by] = await browser.eval('(() => { const r = document.getElementById("full").getBoundingClientRect(); ' +
+                                            'return [r.left + r.width / 2, r.top + r.height / 2]; })()');
+        await browser.mouse('mouseMoved', bx, by, 0);
+        await browser.mouse('mousePressed', bx, by, 1);
+        await browser.mouse('mouseReleased', bx, by, 0);
+        await browser.until('!!document.fullscreenElement', 'fullscreen from the button', 3000);
+        await browser.key('F11', 'F11');
+        await browser.until('!document.fullscreenElement', 'F11 to leave fullscreen', 3000);
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {

@@ -349,7 +349,6 @@ void cmf_play(CmfSequencer* s, Copl* opl, const uint8_t* music, uint32_t size) {
     s->pos = 0;
     s->running_status = 0;
     s->phase = 0;
-    s->ticks_played = 0;
     s->marker = 0;
     s->fine_transpose = 0;
     if (s->rhythm) set_rhythm_mode(s, opl, false);
@@ -379,7 +378,6 @@ void cmf_advance(CmfSequencer* s, Copl* opl, uint32_t samples) {
     while (s->phase >= length) {
         s->phase -= length;
         if (!s->playing) continue;
-        ++s->ticks_played;
         if (s->wait_ticks > 0) --s->wait_ticks;
         play_due_events(s, opl);
     }

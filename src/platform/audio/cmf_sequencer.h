@@ -37,12 +37,11 @@ struct CmfSequencer {
     uint8_t instruments[CMF_MAX_INSTRUMENTS][CMF_INSTRUMENT_BYTES];
     int instrument_count;  // -1: none handed over, every channel plays the default
 
-    uint16_t divisor;       // timer divisor of FM_SET_CLOCK
-    int transpose;          // semitones, from FM_TRANSPOSE
-    int fine_transpose;     // 1/128 semitones, from controllers 0x68/0x69
-    uint64_t phase;         // time into the current tick, in 1/PIT_HZ samples
-    uint32_t wait_ticks;    // ticks before the next event is due
-    uint32_t ticks_played;  // since the start, to tell a piece that takes no time
+    uint16_t divisor;     // timer divisor of FM_SET_CLOCK
+    int transpose;        // semitones, from FM_TRANSPOSE
+    int fine_transpose;   // 1/128 semitones, from controllers 0x68/0x69
+    uint64_t phase;       // time into the current tick, in 1/PIT_HZ samples
+    uint32_t wait_ticks;  // ticks before the next event is due
 
     bool playing;    // between play and the end of the piece or a stop
     uint8_t marker;  // last non-zero marker (controller 0x66), 0 = none

@@ -164,3 +164,18 @@ bool headless_shot(const char* name);
 // The 80x25 text screen as 25 '\n'-terminated lines, trailing blanks
 // trimmed (the format of the console file and of text shots).
 std::string headless_text_screen();
+
+// Hooks for drivers that feed the machine from inside the process (the
+// soak). The read hook runs at every input read in manual mode, before the
+// read looks at the mouse state and the key buffer: HEADLESS_READ_MOUSE for
+// mouse_driver_read, HEADLESS_READ_KEY_POLL for key_waiting and the start of
+// key_read, HEADLESS_READ_KEY_WAIT when key_read found no key (a key must
+// be pushed now, or the run ends as without a hook). It may call
+// headless_set_mouse, headless_push_key or program_exit. The trace hook
+// sees every trace line, without its time stamp, as it is made. nullptr
+// removes a hook; headless_reset removes both.
+enum HeadlessRead : uint8_t { HEADLESS_READ_MOUSE, HEADLESS_READ_KEY_POLL, HEADLESS_READ_KEY_WAIT };
+using HeadlessReadHook = void (*)(HeadlessRead kind);
+using HeadlessTraceHook = void (*)(const char* line);
+void headless_set_read_hook(HeadlessReadHook hook);
+void headless_set_trace_hook(HeadlessTraceHook hook);

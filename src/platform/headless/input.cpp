@@ -42,7 +42,10 @@ bool command_done(const HeadlessMachine& m) {
 
 void script_at_read(ReadKind kind) {
     HeadlessMachine& m = machine();
-    if (!m.scripted) return;
+    if (!m.scripted) {
+        if (m.read_hook) m.read_hook(kind == ReadKind::MOUSE ? HEADLESS_READ_MOUSE : HEADLESS_READ_KEY_POLL);
+        return;
+    }
     if (m.next_command < m.script.size() && command_done(m)) finish_command(m);
     if (m.next_command >= m.script.size()) program_exit(3);
     while (m.next_command < m.script.size()) {
@@ -165,6 +168,7 @@ int key_read() {
     }
     const uint64_t began = m.now_ms;
     script_at_read(ReadKind::KEYBOARD);
+    if (m.keys.empty() && !m.scripted && m.read_hook) m.read_hook(HEADLESS_READ_KEY_WAIT);
     while (m.keys.empty()) {
         // Nothing will ever arrive without a script: end like a script used up.
         if (!m.scripted) program_exit(3);
@@ -193,5 +197,7 @@ void headless_set_mouse(int x, int y, uint16_t buttons) {
     m.mouse_y = clamp(y, 0, VGA_HEIGHT - 1);
     m.buttons = buttons;
 }
+
+void headless_set_read_hook(HeadlessReadHook hook) { machine().read_hook = hook; }
 
 bool headless_pointer_shown() { return machine().pointer_shown; }

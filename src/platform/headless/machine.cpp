@@ -80,6 +80,7 @@ void machine_trace(const std::string& text) {
     m.trace += ' ';
     m.trace += text;
     m.trace += '\n';
+    if (m.trace_hook) m.trace_hook(text.c_str());
 }
 
 std::string machine_text_screen() {
@@ -193,11 +194,15 @@ void headless_reset() {
     m.replay_buttons = 0;
     m.replay_presses = 0;
     m.trace.clear();
+    m.trace_hook = nullptr;
+    m.read_hook = nullptr;
     m.console_path.clear();
     m.trace_path.clear();
     dos_reset();
     headless_sound_reset();
 }
+
+void headless_set_trace_hook(HeadlessTraceHook hook) { machine().trace_hook = hook; }
 
 void headless_set_console_file(const char* path) { machine().console_path = path ? path : ""; }
 

@@ -11,6 +11,7 @@
 #include "platform/common/console_screen.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/display.h"
+#include "platform/headless/headless.h"
 #include "platform/sound_drivers.h"
 
 enum class ScriptOp : uint8_t { MOVE, DOWN, UP, KEYS, WAIT, SHOT };
@@ -87,6 +88,8 @@ struct HeadlessMachine {
 
     // Output.
     std::string trace;
+    HeadlessTraceHook trace_hook;  // sees every trace line as it is made
+    HeadlessReadHook read_hook;    // runs at every input read in manual mode
     std::string console_path;
     std::string trace_path;
 };
