@@ -10,19 +10,23 @@
 #include <string>
 
 #include "platform/common/host_paths.h"
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
 namespace {
 
+const char* const USAGE =
+    "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
+    "         [--shots DIR] [--console FILE]\n"
+    "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
+    "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
+    "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
+    "         [--record FILE.zrec | --replay FILE.zrec]\n";
+
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
-    std::fprintf(stderr,
-                 "usage: zeltox-headless [--dir DIR | --data DIR [--user-dir DIR]] [--script FILE]\n"
-                 "         [--shots DIR] [--console FILE]\n"
-                 "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
-                 "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
-                 "         [--voice-driver on|off] [--audio-out FILE.wav]\n");
+    std::fputs(USAGE, stderr);
     std::exit(1);
 }
 
@@ -73,11 +77,18 @@ int main(int argc, char** argv) {
     uint8_t fm_vector = 0x80;
     int voice_on = -1;  // not given: as the FM driver
     std::string audio_out;
+    std::string record_path, replay_path;
+    bool max_ms_given = false;
+    bool shots_given = false;
     // The files directory: --dir is both layers; without any, ".".
     std::string data_dir;
     std::string user_dir;
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
         std::string value;
         const size_t eq = opt.find('=');
         if (opt.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
             if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
                 fail("--shots: cannot use directory '" + value + "'");
             headless_set_shots_dir(value.c_str());
+            shots_given = true;
         } else if (opt == "--console") {
             if (!value.empty() && !writable_file(value)) fail("--console: cannot write '" + value + "'");
             headless_set_console_file(value.c_str());
@@ -155,6 +167,13 @@ int main(int argc, char** argv) {
             if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v))
                 fail("--max-ms: expected milliseconds, got '" + value + "'");
             headless_set_max_ms(v);
+            max_ms_given = true;
+        } else if (opt == "--record") {
+            if (value.empty() || !writable_file(value)) fail("--record: cannot write '" + value + "'");
+            record_path = value;
+        } else if (opt == "--replay") {
+            if (value.empty()) fail("--replay: needs a journal");
+            replay_path = value;
         } else {
             fail("unknown option " + opt);
         }
@@ -172,6 +191,22 @@ int main(int argc, char** argv) {
         if (user_dir.empty()) fail("--data: no user directory ($HOME is not set); give --user-dir DIR");
     }
     headless_set_layers(user_dir.empty() ? "." : user_dir.c_str(), data_dir.empty() ? "." : data_dir.c_str());
+    if (!replay_path.empty()) {
+        // The journal answers every input read: there is nothing to script,
+        // and the recorded session, however long, sets the pace.
+        if (script_given) fail("--replay and --script exclude each other");
+        if (!record_path.empty()) fail("--replay and --record exclude each other");
+        std::string error;
+        bool refused = false;
+        if (!journal_replay_start(replay_path, &error, &refused)) {
+            std::fprintf(stderr, "zeltox-headless: %s\n", error.c_str());
+            return refused ? JOURNAL_MISMATCH_STATUS : 1;
+        }
+        if (!max_ms_given) headless_set_max_ms(UINT64_MAX);
+        headless_set_replay_shots(shots_given);
+        game_main();
+        program_exit(0);
+    }
     if (script_given) {
         if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
@@ -181,6 +216,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltox-headless: %s:%d: %s\n", script_path.c_str(), headless_script_error_line(),
                      headless_script_error());
         return 1;
+    }
+    if (!record_path.empty()) {
+        std::string error;
+        if (!journal_record_start(record_path, "headless", &error)) fail(error);
     }
     game_main();
     program_exit(0);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/common/file_layers.h"
+#include "platform/common/journal.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
@@ -46,13 +47,16 @@ void dos_reset() {
 
 const char* dos_getenv(const char* name) {
     if (!name) return nullptr;
+    if (journal_replaying()) return journal_take_getenv(name);
     HeadlessMachine& m = machine();
     for (const auto& [key, value] : m.env) {
         if (key == name) {
             m.env_value = value;
+            journal_note_getenv(name, m.env_value.c_str());
             return m.env_value.c_str();
         }
     }
+    journal_note_getenv(name, nullptr);
     return nullptr;
 }
 
@@ -76,9 +80,17 @@ void headless_set_layers(const char* user_dir, const char* data_dir) {
     file_layers_set(user_dir ? user_dir : ".", data_dir ? data_dir : ".");
 }
 
-int dos_open_read(const char* name) {
+namespace {
+
+int open_file(const char* name) {
     HeadlessMachine& m = machine();
     const std::string shown = name ? name : "";
+    if (journal_replaying()) {
+        // The file's answers come from the journal; no host file is opened.
+        const int handle = journal_take_open(name);
+        machine_trace((handle >= 0 ? "open " : "missing ") + shown);
+        return handle;
+    }
     FILE* f = nullptr;
     if (dos_plain_name(name)) {
         const std::string path = file_layers_read_path(name);
@@ -100,7 +112,7 @@ int dos_open_read(const char* name) {
     return static_cast<int>(m.files.size() - 1);
 }
 
-int32_t dos_file_length(int handle) {
+int32_t file_length(int handle) {
     FILE* f = handle_file(handle);
     if (!f) return 0;
     struct stat st;
@@ -109,10 +121,40 @@ int32_t dos_file_length(int handle) {
     return static_cast<int32_t>(st.st_size);
 }
 
-int32_t dos_read(int handle, void* data, int32_t count) {
+int32_t read_file(int handle, void* data, int32_t count) {
     FILE* f = handle_file(handle);
     if (!f || !data || count <= 0) return 0;
     return static_cast<int32_t>(std::fread(data, 1, static_cast<size_t>(count), f));
+}
+
+bool write_file(const char* name, const void* data, int32_t count) {
+    if (!dos_plain_name(name) || count < 0 || (count > 0 && !data)) return false;
+    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
+    machine_trace("write " + std::string(name) + " " + std::to_string(count));
+    return true;
+}
+
+}  // namespace
+
+int dos_open_read(const char* name) {
+    const bool replaying = journal_replaying();
+    const int handle = open_file(name);
+    if (!replaying) journal_note_open(name, handle);
+    return handle;
+}
+
+int32_t dos_file_length(int handle) {
+    if (journal_replaying()) return journal_take_file_length(handle);
+    const int32_t length = file_length(handle);
+    journal_note_file_length(handle, length);
+    return length;
+}
+
+int32_t dos_read(int handle, void* data, int32_t count) {
+    if (journal_replaying()) return journal_take_read(handle, count, data);
+    const int32_t got = read_file(handle, data, count);
+    journal_note_read(handle, count, data, got);
+    return got;
 }
 
 void dos_close(int handle) {
@@ -123,10 +165,16 @@ void dos_close(int handle) {
 }
 
 bool dos_write_file(const char* name, const void* data, int32_t count) {
-    if (!dos_plain_name(name) || count < 0 || (count > 0 && !data)) return false;
-    if (!file_layers_write(name, data, static_cast<size_t>(count))) return false;
-    machine_trace("write " + std::string(name) + " " + std::to_string(count));
-    return true;
+    if (journal_replaying()) {
+        // Written again, so a replay leaves the same files; the game hears
+        // what it heard when recorded.
+        const bool recorded = journal_take_write(name, data, count);
+        write_file(name, data, count);
+        return recorded;
+    }
+    const bool written = write_file(name, data, count);
+    journal_note_write(name, data, count, written);
+    return written;
 }
 
 // ---- memory ----
@@ -137,16 +185,27 @@ uint8_t* dos_memory(uint16_t segment, uint16_t offset) {
 }
 
 uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    uint8_t status = 0;
-    if (headless_sound_peek(segment, offset, &status)) return status;
-    return *dos_memory(segment, offset);
+    if (journal_replaying()) {
+        uint8_t waited = 0;
+        const uint8_t value = journal_take_peek(segment, offset, &waited);
+        machine_advance(waited);
+        return value;
+    }
+    const uint64_t before = machine().now_ms;
+    uint8_t value = 0;
+    if (!headless_sound_peek(segment, offset, &value)) value = *dos_memory(segment, offset);
+    journal_note_peek(segment, offset, value, static_cast<uint8_t>(machine().now_ms - before));
+    return value;
 }
 
 uint32_t dos_get_vector(uint8_t n) {
+    if (journal_replaying()) return journal_take_get_vector(n);
     const uint8_t* v = machine().memory.data() + n * 4u;
     const uint32_t offset = v[0] | (v[1] << 8);
     const uint32_t segment = v[2] | (v[3] << 8);
-    return (segment << 16) | offset;
+    const uint32_t vector = (segment << 16) | offset;
+    journal_note_get_vector(n, vector);
+    return vector;
 }
 
 void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset) {
@@ -162,6 +221,13 @@ void headless_set_free_memory(uint32_t paragraphs) {
     pool_init(m.pool, m.pool.base, std::min(paragraphs, MEMORY_PARAGRAPHS - m.pool.base));
 }
 
-bool dos_alloc(uint16_t paragraphs, uint16_t* segment) { return pool_alloc(machine().pool, paragraphs, segment); }
+bool dos_alloc(uint16_t paragraphs, uint16_t* segment) {
+    if (journal_replaying()) return journal_take_alloc(paragraphs, segment);
+    uint16_t at = 0;
+    const bool ok = pool_alloc(machine().pool, paragraphs, &at);
+    if (ok && segment) *segment = at;
+    journal_note_alloc(paragraphs, ok, at);
+    return ok;
+}
 
 void dos_free(uint16_t segment) { pool_release(machine().pool, segment); }

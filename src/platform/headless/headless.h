@@ -121,6 +121,10 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds);
 // The time limit: passing it ends the process with status 4.
 void headless_set_max_ms(uint64_t ms);
 
+// While replaying a journal: a shot into the shots directory at every
+// press the game reads, press-0001.png, press-0002.png, ...
+void headless_set_replay_shots(bool on);
+
 // Paragraphs the DOS pool offers (clamped so the pool ends inside 1 MiB).
 // Drops every allocation.
 void headless_set_free_memory(uint32_t paragraphs);

@@ -7,6 +7,7 @@
 // polls once per frame sees it too.
 #include <cstdio>
 
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
 #include "platform/keyboard.h"
@@ -121,13 +122,29 @@ void mouse_driver_hide() { machine().pointer_shown = false; }
 void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     HeadlessMachine& m = machine();
     machine_advance(1);
-    script_at_read(ReadKind::MOUSE);
-    const bool pressing = m.scripted && m.next_command < m.script.size() &&
-                          m.script[m.next_command].op == ScriptOp::DOWN && m.command_started;
-    if (pressing) ++m.press_reads;
-    if (buttons) *buttons = m.buttons;
-    if (cx) *cx = static_cast<uint16_t>(m.mouse_x * 2);
-    if (dx) *dx = static_cast<uint16_t>(m.mouse_y);
+    uint16_t b, x, y;
+    if (journal_replaying()) {
+        journal_take_mouse_read(&b, &x, &y);
+        // What the player saw when pressing: one shot per press.
+        if (b != 0 && m.replay_buttons == 0 && m.replay_shots) {
+            char name[32];
+            std::snprintf(name, sizeof name, "press-%04d", ++m.replay_presses);
+            machine_write_shot(name);
+        }
+        m.replay_buttons = b;
+    } else {
+        script_at_read(ReadKind::MOUSE);
+        const bool pressing = m.scripted && m.next_command < m.script.size() &&
+                              m.script[m.next_command].op == ScriptOp::DOWN && m.command_started;
+        if (pressing) ++m.press_reads;
+        b = m.buttons;
+        x = static_cast<uint16_t>(m.mouse_x * 2);
+        y = static_cast<uint16_t>(m.mouse_y);
+        journal_note_mouse_read(b, x, y);
+    }
+    if (buttons) *buttons = b;
+    if (cx) *cx = x;
+    if (dx) *dx = y;
 }
 
 // ---- keyboard.h ----
@@ -135,12 +152,21 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
 bool key_waiting() {
     HeadlessMachine& m = machine();
     machine_advance(1);
+    if (journal_replaying()) return journal_take_key_waiting();
     script_at_read(ReadKind::KEYBOARD);
+    journal_note_key_waiting(!m.keys.empty());
     return !m.keys.empty();
 }
 
 int key_read() {
     HeadlessMachine& m = machine();
+    if (journal_replaying()) {
+        uint32_t waited = 0;
+        const int k = journal_take_key_read(&waited);
+        machine_advance(waited);
+        return k;
+    }
+    const uint64_t began = m.now_ms;
     script_at_read(ReadKind::KEYBOARD);
     if (m.keys.empty() && !m.scripted && m.read_hook) m.read_hook(HEADLESS_READ_KEY_WAIT);
     while (m.keys.empty()) {
@@ -151,6 +177,7 @@ int key_read() {
     }
     const int k = m.keys.front();
     m.keys.pop_front();
+    journal_note_key_read(k, static_cast<uint32_t>(m.now_ms - began));
     return k;
 }
 

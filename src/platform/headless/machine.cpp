@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 
@@ -97,24 +98,51 @@ std::string machine_text_screen() {
 
 // ---- clock.h ----
 
-void clock_delay_ms(uint32_t ms) { machine_advance(ms); }
+void clock_delay_ms(uint32_t ms) {
+    if (journal_replaying()) {
+        journal_take_delay(ms);
+    } else {
+        journal_note_delay(ms);
+    }
+    machine_advance(ms);
+}
+
+namespace {
+
+int64_t virtual_calendar_seconds() {
+    const HeadlessMachine& m = machine();
+    return m.start_epoch + static_cast<int64_t>(m.now_ms / 1000);
+}
+
+}  // namespace
 
 void clock_time_of_day(int* minute, int* second) {
-    const int64_t t = clock_calendar_seconds();
-    const int64_t in_day = ((t % 86400) + 86400) % 86400;
-    if (minute) *minute = static_cast<int>((in_day / 60) % 60);
-    if (second) *second = static_cast<int>(in_day % 60);
+    int mm, ss;
+    if (journal_replaying()) {
+        journal_take_time_of_day(&mm, &ss);
+    } else {
+        const int64_t t = virtual_calendar_seconds();
+        const int64_t in_day = ((t % 86400) + 86400) % 86400;
+        mm = static_cast<int>((in_day / 60) % 60);
+        ss = static_cast<int>(in_day % 60);
+        journal_note_time_of_day(mm, ss);
+    }
+    if (minute) *minute = mm;
+    if (second) *second = ss;
 }
 
 int64_t clock_calendar_seconds() {
-    const HeadlessMachine& m = machine();
-    return m.start_epoch + static_cast<int64_t>(m.now_ms / 1000);
+    if (journal_replaying()) return journal_take_calendar();
+    const int64_t t = virtual_calendar_seconds();
+    journal_note_calendar(t);
+    return t;
 }
 
 // ---- program.h ----
 
 void program_exit(int status) {
     HeadlessMachine& m = machine();
+    status = journal_replay_end(journal_end(status));
     headless_sound_finish();
     write_text_file(m.console_path, machine_text_screen());
     write_text_file(m.trace_path, m.trace);
@@ -162,6 +190,9 @@ void headless_reset() {
     m.fm_driver_on = true;
     m.fm_vector = 0x80;
     m.voice_driver_on = true;
+    m.replay_shots = false;
+    m.replay_buttons = 0;
+    m.replay_presses = 0;
     m.trace.clear();
     m.trace_hook = nullptr;
     m.read_hook = nullptr;
@@ -196,6 +227,8 @@ bool headless_parse_time(const char* text, int64_t* epoch_seconds) {
 }
 
 void headless_set_max_ms(uint64_t ms) { machine().max_ms = ms; }
+
+void headless_set_replay_shots(bool on) { machine().replay_shots = on; }
 
 uint64_t headless_now_ms() { return machine().now_ms; }
 

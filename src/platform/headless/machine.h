@@ -81,6 +81,11 @@ struct HeadlessMachine {
     uint8_t fm_vector;
     bool voice_driver_on;
 
+    // Replay: shots of the display at each press the journal brings.
+    bool replay_shots;
+    uint16_t replay_buttons;
+    int replay_presses;
+
     // Output.
     std::string trace;
     HeadlessTraceHook trace_hook;  // sees every trace line as it is made

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/audio/sound_stand_in.h"
+#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
 #include "platform/sound_drivers.h"
@@ -138,20 +139,37 @@ bool headless_set_audio_out(const char* path) {
 }
 
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    if (journal_replaying()) {
+        // The drivers do not run on replay: their answers are the journal's.
+        const uint16_t bx = regs->bx;
+        if (journal_take_fm_interrupt(vector, regs)) machine_trace("fm " + std::to_string(bx));
+        return;
+    }
+    const DriverRegs in = *regs;
     // Nothing resident on that vector: registers stay as they were.
-    if (regs == nullptr || !sound_fm_answers(vector)) return;
-    catch_up();
-    machine_trace("fm " + std::to_string(regs->bx));
-    sound_fm_call(regs);
+    const bool answers = sound_fm_answers(vector);
+    if (answers) {
+        catch_up();
+        machine_trace("fm " + std::to_string(regs->bx));
+        sound_fm_call(regs);
+    }
+    journal_note_fm_interrupt(vector, in, *regs, answers);
 }
 
 void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     if (!regs) return;
     catch_up();
     machine_trace("voice " + std::to_string(regs->bx));
+    if (journal_replaying()) {
+        journal_take_voice_call(segment, regs);
+        return;
+    }
+    const DriverRegs in = *regs;
     if (sound_voice_block_ours(segment)) {
         sound_voice_call(regs);
     } else if (regs->bx == VOICE_INIT) {
         regs->ax = 1;  // not a driver this machine knows
     }
+    journal_note_voice_call(segment, in, *regs);
 }

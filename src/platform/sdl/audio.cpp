@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/audio/sound_stand_in.h"
+#include "platform/common/journal.h"
 #include "platform/dos.h"
 #include "platform/sdl/machine.h"
 #include "platform/sound_drivers.h"
@@ -62,7 +63,9 @@ void sdl_audio_close() {
 
 // Here rather than with the rest of the memory: a read may be a read of a
 // driver's status.
-uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+namespace {
+
+uint8_t status_or_memory(uint16_t segment, uint16_t offset) {
     uint8_t status = 0;
     const SoundStatus which = sound_status_read(segment, offset, &status);
     if (which == SOUND_STATUS_NONE) return *dos_memory(segment, offset);
@@ -72,14 +75,28 @@ uint8_t dos_peek(uint16_t segment, uint16_t offset) {
     return status;
 }
 
+}  // namespace
+
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    const uint8_t value = status_or_memory(segment, offset);
+    journal_note_peek(segment, offset, value, 0);
+    return value;
+}
+
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
-    if (regs != nullptr && sound_fm_answers(vector)) sound_fm_call(regs);
+    if (regs == nullptr) return;
+    const DriverRegs in = *regs;
+    const bool answers = sound_fm_answers(vector);
+    if (answers) sound_fm_call(regs);
+    journal_note_fm_interrupt(vector, in, *regs, answers);
 }
 
 void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     if (regs == nullptr) return;
+    const DriverRegs in = *regs;
     if (sound_voice_block_ours(segment))
         sound_voice_call(regs);
     else
         regs->ax = 1;
+    journal_note_voice_call(segment, in, *regs);
 }

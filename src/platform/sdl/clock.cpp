@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/common/journal.h"
 #include "platform/sdl/machine.h"
 
 namespace {
@@ -20,6 +21,7 @@ int64_t last_end_us = -1000000;
 }  // namespace
 
 void clock_delay_ms(uint32_t ms) {
+    journal_note_delay(ms);
     const int64_t start = sdl_now_us();
     if (start - last_end_us > CARRY_GAP_US) carry_us = 0;
     const int64_t deadline = start + static_cast<int64_t>(ms) * 1000 - carry_us;

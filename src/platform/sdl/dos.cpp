@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/common/file_layers.h"
+#include "platform/common/journal.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
@@ -33,9 +34,14 @@ uint32_t linear(uint16_t segment, uint16_t offset) {
 
 }  // namespace
 
-const char* dos_getenv(const char* name) { return name != nullptr ? std::getenv(name) : nullptr; }
+const char* dos_getenv(const char* name) {
+    if (name == nullptr) return nullptr;
+    const char* value = std::getenv(name);
+    journal_note_getenv(name, value);
+    return value;
+}
 
-int dos_open_read(const char* name) {
+static int open_file(const char* name) {
     if (!dos_plain_name(name)) return -1;
     int slot = 0;
     while (slot < MAX_FILES && files[slot] >= 0) ++slot;
@@ -55,14 +61,14 @@ int dos_open_read(const char* name) {
     return slot;
 }
 
-int32_t dos_file_length(int handle) {
+static int32_t file_length(int handle) {
     struct stat st;
     const int fd = fd_of(handle);
     if (fd < 0 || fstat(fd, &st) != 0) return 0;
     return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
 }
 
-int32_t dos_read(int handle, void* data, int32_t count) {
+static int32_t read_file(int handle, void* data, int32_t count) {
     const int fd = fd_of(handle);
     if (fd < 0 || data == nullptr || count <= 0) return 0;
     auto* p = static_cast<uint8_t*>(data);
@@ -83,7 +89,7 @@ void dos_close(int handle) {
     files[handle] = -1;
 }
 
-bool dos_write_file(const char* name, const void* data, int32_t count) {
+static bool write_file(const char* name, const void* data, int32_t count) {
     if (!dos_plain_name(name) || count < 0 || (data == nullptr && count > 0)) return false;
     if (file_layers_write(name, data, static_cast<size_t>(count))) return true;
     // The game shows nothing; whoever saved hours of editing must still
@@ -92,12 +98,38 @@ bool dos_write_file(const char* name, const void* data, int32_t count) {
     return false;
 }
 
+// The calls the game makes: the host's answers, journaled when recording.
+int dos_open_read(const char* name) {
+    const int handle = open_file(name);
+    journal_note_open(name, handle);
+    return handle;
+}
+
+int32_t dos_file_length(int handle) {
+    const int32_t length = file_length(handle);
+    journal_note_file_length(handle, length);
+    return length;
+}
+
+int32_t dos_read(int handle, void* data, int32_t count) {
+    const int32_t got = read_file(handle, data, count);
+    journal_note_read(handle, count, data, got);
+    return got;
+}
+
+bool dos_write_file(const char* name, const void* data, int32_t count) {
+    const bool written = write_file(name, data, count);
+    journal_note_write(name, data, count, written);
+    return written;
+}
+
 uint8_t* dos_memory(uint16_t segment, uint16_t offset) { return &memory[linear(segment, offset)]; }
 
 uint32_t dos_get_vector(uint8_t n) {
     const uint8_t* v = &memory[n * 4];
     const uint32_t offset = v[0] | v[1] << 8;
     const uint32_t segment = v[2] | v[3] << 8;
+    journal_note_get_vector(n, segment << 16 | offset);
     return segment << 16 | offset;
 }
 
@@ -109,6 +141,12 @@ void dos_set_vector(uint8_t n, uint16_t segment, uint16_t offset) {
     v[3] = segment >> 8;
 }
 
-bool dos_alloc(uint16_t paragraphs, uint16_t* segment) { return pool_alloc(pool, paragraphs, segment); }
+bool dos_alloc(uint16_t paragraphs, uint16_t* segment) {
+    uint16_t at = 0;
+    const bool ok = pool_alloc(pool, paragraphs, &at);
+    if (ok && segment != nullptr) *segment = at;
+    journal_note_alloc(paragraphs, ok, at);
+    return ok;
+}
 
 void dos_free(uint16_t segment) { pool_release(pool, segment); }

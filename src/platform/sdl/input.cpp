@@ -1,4 +1,5 @@
 // Mouse driver functions 0..3 and the BIOS key buffer over the pump's state.
+#include "platform/common/journal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/sdl/machine.h"
@@ -52,6 +53,7 @@ void mouse_driver_hide() { sdl.pointer_visible = false; }
 void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     sdl_input_poll();
     const ButtonRead r = sdl.buttons.read_at(sdl.mouse_cx, sdl.mouse_dy);
+    journal_note_mouse_read(r.mask, static_cast<uint16_t>(r.cx), static_cast<uint16_t>(r.dy));
     if (buttons != nullptr) *buttons = r.mask;
     if (cx != nullptr) *cx = static_cast<uint16_t>(r.cx);
     if (dx != nullptr) *dx = static_cast<uint16_t>(r.dy);
@@ -59,14 +61,26 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
 
 bool key_waiting() {
     sdl_input_poll();
+    journal_note_key_waiting(sdl.key_count > 0);
     return sdl.key_count > 0;
 }
 
-int key_read() {
+namespace {
+
+int key_wait() {
     for (;;) {
         sdl_pump();
         if (sdl.key_count > 0) return key_take();
         sdl_wait_idle(KEY_WAIT_US);
         if (sdl.key_count > 0) return key_take();
     }
+}
+
+}  // namespace
+
+int key_read() {
+    const int64_t began = sdl_now_us();
+    const int code = key_wait();
+    journal_note_key_read(code, static_cast<uint32_t>((sdl_now_us() - began) / 1000));
+    return code;
 }

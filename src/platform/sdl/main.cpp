@@ -12,6 +12,7 @@
 #include "platform/common/default_dac.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/host_paths.h"
+#include "platform/common/journal.h"
 #include "platform/common/text_dump.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
@@ -74,6 +75,7 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
     const std::string text = sdl.mode == VGA_MODE_TEXT
                                  ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
                                  : std::string();
+    journal_end(status);
     sdl_audio_close();
     sdl_window_close();
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -136,6 +138,13 @@ int main(int argc, char** argv) {
 
     if (!sdl_window_open()) return 1;
     sdl_audio_open();  // without a device the game plays silently, as without a card
+    if (!sdl_settings.record_path.empty()) {
+        std::string why;
+        if (!journal_record_start(sdl_settings.record_path, "sdl", &why)) {
+            std::fprintf(stderr, "zeltox: %s\n", why.c_str());
+            program_exit(1);
+        }
+    }
     game_main();
     program_exit(0);
 }

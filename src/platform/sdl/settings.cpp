@@ -147,6 +147,20 @@ SettingsAction settings_parse_args(Settings* s, int argc, const char* const* arg
             if (action == SETTINGS_RUN) action = SETTINGS_PRINT_PATHS;
             continue;
         }
+        // A recording is asked for per run, so it has no key in the file.
+        if (arg == "--record" || arg.rfind("--record=", 0) == 0) {
+            const bool inline_path = arg.size() > 8;
+            if (!inline_path && (i + 1 >= argc || argv[i + 1] == nullptr)) {
+                if (error != nullptr) *error = "--record needs a file";
+                return SETTINGS_BAD_ARGUMENT;
+            }
+            s->record_path = inline_path ? arg.substr(9) : std::string(argv[++i]);
+            if (s->record_path.empty()) {
+                if (error != nullptr) *error = "--record needs a file";
+                return SETTINGS_BAD_ARGUMENT;
+            }
+            continue;
+        }
         bool matched = false;
         for (const Switch& sw : SWITCHES) {
             if (arg == sw.flag) {
@@ -202,6 +216,7 @@ std::string settings_help_text() {
            "  --no-effects           play as on a PC without the effects driver\n"
            "  --music-volume N       music volume, 0..100 (default 100)\n"
            "  --effects-volume N     effects volume, 0..100 (default 100)\n"
+           "  --record FILE.zrec     journal the session, for zeltox-headless --replay\n"
            "  --print-paths          show where data is searched for and what was chosen\n"
            "  --version              show the version\n"
            "  --help                 show this text\n"

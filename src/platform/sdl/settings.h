@@ -23,6 +23,7 @@ struct Settings {
     int music_volume = 100;
     int effects_volume = 100;
     RendererChoice renderer = RENDERER_SOFTWARE;
+    std::string record_path;  // --record FILE: journal the session (never a config key)
 };
 
 constexpr int SETTINGS_MAX_SCALE = 16;

@@ -1,0 +1,272 @@
+// Recording the journal: the header, the writer with its run-length
+// folding of repeated answers, and the note function of every call.
+#include "platform/common/journal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#ifndef ZELTOX_JOURNAL_STORED
+#include <zlib.h>
+#endif
+
+#include "platform/common/file_layers.h"
+#include "platform/common/journal_format.h"
+#include "platform/common/plain_name.h"
+
+using namespace journal_codec;
+
+namespace {
+
+struct Recorder {
+    FILE* file = nullptr;
+    std::string path;
+    uint64_t calls = 0;
+    // Folding: the literal entries written since the last run, and the
+    // run in progress over the last `period` of them.
+    std::deque<Bytes> history;
+    uint32_t period = 0;
+    uint32_t run_pos = 0;
+    uint64_t run_count = 0;
+    // File contents written so far, by digest.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> blob_ids;
+    std::vector<Bytes> blobs;
+    bool failed = false;
+};
+
+Recorder* recorder = nullptr;
+
+void write_bytes(const Bytes& b) {
+    // Flushed at once: a session that ends by a signal or a crash keeps all
+    // but its last run, which is what a bug report needs.
+    if (!recorder->failed && !b.empty() &&
+        (std::fwrite(b.data(), 1, b.size(), recorder->file) != b.size() || std::fflush(recorder->file) != 0)) {
+        recorder->failed = true;
+        std::fprintf(stderr, "zeltox: cannot write the journal %s; the recording stops here\n", recorder->path.c_str());
+    }
+}
+
+void write_literal(const Bytes& e) {
+    write_bytes(e);
+    recorder->history.push_back(e);
+    if (recorder->history.size() > 2 * JOURNAL_MAX_PERIOD) recorder->history.pop_front();
+}
+
+// Ends the run in progress: its repeats as one entry, then the part of a
+// cycle begun but not finished, literally.
+void flush_run() {
+    Recorder& r = *recorder;
+    if (r.period == 0) return;
+    const std::vector<Bytes> cycle(r.history.end() - r.period, r.history.end());
+    if (r.run_count > 0) {
+        JournalBytes b;
+        b.u8(JOURNAL_TAG_RUN);
+        b.varint(r.period);
+        b.varint(r.run_count);
+        write_bytes(b.bytes);
+        r.history.clear();
+    }
+    const uint32_t partial = r.run_pos;
+    r.period = 0;
+    r.run_pos = 0;
+    r.run_count = 0;
+    for (uint32_t i = 0; i < partial; ++i) write_literal(cycle[i]);
+}
+
+void note(uint8_t call, const Bytes& args, const Bytes& answer) {
+    if (!recorder || recorder->failed) return;
+    Recorder& r = *recorder;
+    ++r.calls;
+    const Bytes e = encode(call, args, answer);
+    if (r.period > 0) {
+        if (e == r.history[r.history.size() - r.period + r.run_pos]) {
+            if (++r.run_pos == r.period) {
+                r.run_pos = 0;
+                ++r.run_count;
+            }
+            return;
+        }
+        flush_run();
+    }
+    write_literal(e);
+    // The same cycle twice in a row starts a run.
+    const size_t n = r.history.size();
+    for (uint32_t p = 1; p <= JOURNAL_MAX_PERIOD && 2 * p <= n; ++p) {
+        if (std::equal(r.history.end() - p, r.history.end(), r.history.end() - 2 * p)) {
+            r.period = p;
+            break;
+        }
+    }
+}
+
+// The number of the file contents in the journal, written now when new.
+uint32_t blob_id(const void* data, int32_t got) {
+    Recorder& r = *recorder;
+    const uint64_t digest = journal_digest(data, static_cast<size_t>(got));
+    for (uint32_t id : r.blob_ids[digest])
+        if (r.blobs[id].size() == static_cast<size_t>(got) &&
+            std::memcmp(r.blobs[id].data(), data, r.blobs[id].size()) == 0)
+            return id;
+    const uint32_t id = static_cast<uint32_t>(r.blobs.size());
+    r.blobs.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + got);
+    r.blob_ids[digest].push_back(id);
+    JournalBytes b;
+    b.u8(JOURNAL_TAG_BLOB);
+    b.varint(static_cast<uint64_t>(got));
+#ifdef ZELTOX_JOURNAL_STORED
+    b.u8(JOURNAL_BLOB_STORED);
+    b.varint(static_cast<uint64_t>(got));
+    write_bytes(b.bytes);
+    write_bytes(r.blobs.back());
+#else
+    // Pictures and the like shrink well; the journal keeps them deflated.
+    uLongf packed_size = compressBound(static_cast<uLong>(got));
+    Bytes packed(packed_size);
+    if (compress2(packed.data(), &packed_size, static_cast<const Bytef*>(data), static_cast<uLong>(got), 9) != Z_OK) {
+        recorder->failed = true;
+        std::fprintf(stderr, "zeltox: cannot pack file contents for the journal; the recording stops here\n");
+        return id;
+    }
+    b.u8(JOURNAL_BLOB_DEFLATED);
+    b.varint(packed_size);
+    write_bytes(b.bytes);
+    write_bytes(Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed_size)));
+#endif
+    return id;
+}
+
+// Every regular file of both layers with a name the game could open, the
+// user layer's winning, by name.
+std::map<std::string, std::filesystem::path> data_files() {
+    std::map<std::string, std::filesystem::path> files;
+    for (const std::string& dir : {file_layers_data_dir(), file_layers_user_dir()}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(ec) || !dos_plain_name(name.c_str()) || name.size() > 255) continue;
+            if (files.size() >= JOURNAL_MAX_DATA_FILES) break;
+            files[name] = entry.path();
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+bool journal_record_start(const std::string& path, const char* backend, std::string* error) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        *error = "cannot write the journal " + path;
+        return false;
+    }
+    recorder = new Recorder();
+    recorder->file = f;
+    recorder->path = path;
+    JournalBytes h;
+    h.raw(JOURNAL_MAGIC, sizeof JOURNAL_MAGIC);
+    h.u16(JOURNAL_FORMAT_VERSION);
+    h.u16(0);
+    h.str8(journal_game_version());
+    h.str8(backend);
+    const auto files = data_files();
+    h.u16(static_cast<uint16_t>(files.size()));
+    for (const auto& [name, host] : files) {
+        Bytes contents;
+        if (FILE* in = std::fopen(host.string().c_str(), "rb")) {
+            uint8_t buf[65536];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) contents.insert(contents.end(), buf, buf + n);
+            std::fclose(in);
+        }
+        h.str8(name);
+        h.u32(static_cast<uint32_t>(contents.size()));
+        h.u64(journal_digest(contents.data(), contents.size()));
+    }
+    write_bytes(h.bytes);
+    if (recorder->failed) {
+        *error = "cannot write the journal " + path;
+        return false;
+    }
+    return true;
+}
+
+bool journal_recording() { return recorder != nullptr && !recorder->failed; }
+
+int journal_end(int status) {
+    if (recorder && !recorder->failed) {
+        flush_run();
+        write_bytes(encode(JOURNAL_END, {}, le32(static_cast<uint32_t>(status))));
+        std::fclose(recorder->file);
+        recorder->failed = true;  // nothing more is written
+    }
+    return status;
+}
+
+void journal_note_delay(uint32_t ms) { note(JOURNAL_DELAY, le32(ms), {}); }
+
+void journal_note_time_of_day(int minute, int second) {
+    note(JOURNAL_TIME_OF_DAY, {}, u8s({static_cast<uint8_t>(minute), static_cast<uint8_t>(second)}));
+}
+
+void journal_note_calendar(int64_t seconds) { note(JOURNAL_CALENDAR, {}, le64(static_cast<uint64_t>(seconds))); }
+
+void journal_note_mouse_read(uint16_t buttons, uint16_t cx, uint16_t dx) {
+    note(JOURNAL_MOUSE_READ, {}, cat(cat(le16(buttons), le16(cx)), le16(dx)));
+}
+
+void journal_note_key_waiting(bool waiting) { note(JOURNAL_KEY_WAITING, {}, u8s({waiting ? uint8_t{1} : uint8_t{0}})); }
+
+void journal_note_key_read(int code, uint32_t waited_ms) {
+    note(JOURNAL_KEY_READ, {}, cat(u8s({static_cast<uint8_t>(code)}), le32(waited_ms)));
+}
+
+void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value, uint8_t waited_ms) {
+    note(JOURNAL_PEEK, cat(le16(segment), le16(offset)), u8s({value, waited_ms}));
+}
+
+void journal_note_getenv(const char* name, const char* value) {
+    Bytes answer = u8s({value ? uint8_t{1} : uint8_t{0}});
+    if (value) {
+        const size_t n = std::min<size_t>(std::strlen(value), JOURNAL_MAX_FIELD - 1);
+        answer.insert(answer.end(), value, value + n);
+    }
+    note(JOURNAL_GETENV, args_of_name(name), answer);
+}
+
+void journal_note_open(const char* name, int handle) {
+    note(JOURNAL_OPEN, args_of_name(name), le32(static_cast<uint32_t>(handle)));
+}
+
+void journal_note_file_length(int handle, int32_t length) {
+    note(JOURNAL_FILE_LENGTH, le32(static_cast<uint32_t>(handle)), le32(static_cast<uint32_t>(length)));
+}
+
+void journal_note_read(int handle, int32_t count, const void* data, int32_t got) {
+    if (!journal_recording()) return;
+    const uint32_t blob = got > 0 ? blob_id(data, got) : JOURNAL_NO_BLOB;
+    note(JOURNAL_READ, cat(le32(static_cast<uint32_t>(handle)), le32(static_cast<uint32_t>(count))),
+         cat(le32(static_cast<uint32_t>(got)), le32(blob)));
+}
+
+void journal_note_write(const char* name, const void* data, int32_t count, bool written) {
+    note(JOURNAL_WRITE, write_args(name, data, count), u8s({written ? uint8_t{1} : uint8_t{0}}));
+}
+
+void journal_note_get_vector(uint8_t n, uint32_t vector) { note(JOURNAL_GET_VECTOR, u8s({n}), le32(vector)); }
+
+void journal_note_alloc(uint16_t paragraphs, bool ok, uint16_t segment) {
+    note(JOURNAL_ALLOC, le16(paragraphs), cat(u8s({ok ? uint8_t{1} : uint8_t{0}}), le16(segment)));
+}
+
+void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out, bool answered) {
+    note(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)),
+         cat(regs_bytes(out), u8s({answered ? uint8_t{1} : uint8_t{0}})));
+}
+
+void journal_note_voice_call(uint16_t segment, const DriverRegs& in, const DriverRegs& out) {
+    note(JOURNAL_VOICE_CALL, cat(le16(segment), regs_bytes(in)), regs_bytes(out));
+}
