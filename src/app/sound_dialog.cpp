@@ -3,7 +3,7 @@
 // next time the box opens.
 #include "app/sound_dialog.h"
 
-#include "base/zones.h"
+#include "app/sound_zones.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
@@ -18,12 +18,6 @@ constexpr int16_t BOX_X = 80, BOX_Y = 20;
 constexpr int16_t NOTE_X = 84, FM_NOTE_Y = 51, VOICE_NOTE_Y = 61;
 constexpr int16_t STATE_X = 150, MUSIC_STATE_Y = 82, EFFECTS_STATE_Y = 102;
 constexpr uint8_t TEXT_COLOUR = 15;
-
-// Click zones, inclusive; all share the same columns.
-constexpr int16_t ZONE_LEFT = 84, ZONE_RIGHT = 186;
-constexpr int16_t MUSIC_TOP = 78, MUSIC_BOTTOM = 93;
-constexpr int16_t EFFECTS_TOP = 98, EFFECTS_BOTTOM = 113;
-constexpr int16_t LEAVE_TOP = 138, LEAVE_BOTTOM = 153;
 
 const char* on_off(uint8_t flag) { return flag == 1 ? "AN" : "AUS"; }
 
@@ -60,15 +54,14 @@ void sound_dialog() {
     for (;;) {
         mouse_show();
         wait_click();
-        if (!in_range(mouse.x, ZONE_LEFT, ZONE_RIGHT)) continue;
-        if (in_range(mouse.y, MUSIC_TOP, MUSIC_BOTTOM) && music.fm_present == 1) {
+        if (in_zone(SOUND_MUSIC_ZONE, mouse.x, mouse.y) && music.fm_present == 1) {
             toggle_music();
             return;
         }
-        if (in_range(mouse.y, EFFECTS_TOP, EFFECTS_BOTTOM) && voice.voice_usable == 1) {
+        if (in_zone(SOUND_EFFECTS_ZONE, mouse.x, mouse.y) && voice.voice_usable == 1) {
             voice.effects_on = voice.effects_on == 0 ? 1 : 0;
             return;
         }
-        if (in_range(mouse.y, LEAVE_TOP, LEAVE_BOTTOM)) return;
+        if (in_zone(SOUND_LEAVE_ZONE, mouse.x, mouse.y)) return;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/highscore.h"
 #include "app/pass_code.h"
 #include "app/play.h"
+#include "app/title_zones.h"
 #include "base/random.h"
 #include "editor/editor.h"
 #include "gfx/box_image.h"
@@ -47,11 +48,6 @@ constexpr int16_t POINTER_WIDTH = 11, POINTER_HEIGHT = 16;
 constexpr int16_t POINTER_MAX_X = 308, POINTER_MAX_Y = 170;
 constexpr uint32_t TITLE_FRAME_MS = 5;
 constexpr uint8_t FADE_PAUSE_MS = 5;
-
-// Button strip, inclusive; the clamp keeps y at 170 or less.
-constexpr int16_t BUTTONS_TOP = 162, BUTTONS_BOTTOM = 186;
-constexpr int16_t EDITOR_RIGHT = 106;
-constexpr int16_t PLAY_RIGHT = 211;
 
 enum TitleChoice { CHOICE_EDITOR, CHOICE_PLAY, CHOICE_QUIT };
 
@@ -108,10 +104,10 @@ TitleChoice title_frames() {
         blit_transparent(2, POINTER_SHEET_X, POINTER_SHEET_Y, POINTER_WIDTH, POINTER_HEIGHT, 0, mouse.x, mouse.y);
         show_frame();
         clock_delay_ms(TITLE_FRAME_MS);
-        if (mouse.buttons == 0 || mouse.y < BUTTONS_TOP || mouse.y > BUTTONS_BOTTOM) continue;
-        if (mouse.x <= EDITOR_RIGHT) return CHOICE_EDITOR;
-        if (mouse.x <= PLAY_RIGHT) return CHOICE_PLAY;
-        return CHOICE_QUIT;
+        if (mouse.buttons == 0) continue;
+        if (in_zone(TITLE_EDITOR_ZONE, mouse.x, mouse.y)) return CHOICE_EDITOR;
+        if (in_zone(TITLE_PLAY_ZONE, mouse.x, mouse.y)) return CHOICE_PLAY;
+        if (in_zone(TITLE_QUIT_ZONE, mouse.x, mouse.y)) return CHOICE_QUIT;
     }
 }
 

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "base/zones.h"
 #include "gfx/box_image.h"
 #include "gfx/font.h"
 #include "gfx/screen.h"
 #include "input/mouse.h"
+#include "ui/box_zones.h"
 
 namespace {
 
@@ -52,11 +52,6 @@ constexpr int16_t LINE_PITCH = 10;
 constexpr uint8_t TITLE_COLOUR = 15;
 constexpr uint8_t LINE_COLOUR = 0;
 
-// Click zones, inclusive.
-constexpr int16_t BUTTON_TOP = 94, BUTTON_BOTTOM = 114;
-constexpr int16_t YES_LEFT = 85, YES_RIGHT = 154;  // also the OK button
-constexpr int16_t NO_LEFT = 160, NO_RIGHT = 229;
-
 template <std::size_t N>
 const BoxText* find_text(const BoxText (&table)[N], uint8_t kind) {
     for (const BoxText& t : table) {
@@ -88,8 +83,7 @@ void message_box(MessageKind kind) {
     draw_box("REZIRA4.PCC", find_text(MESSAGE_TEXTS, kind));
     for (;;) {
         wait_click();
-        if (!in_range(mouse.y, BUTTON_TOP, BUTTON_BOTTOM)) continue;
-        if (in_range(mouse.x, YES_LEFT, YES_RIGHT)) {
+        if (in_zone(BOX_YES_ZONE, mouse.x, mouse.y)) {
             mouse_hide();
             return;
         }
@@ -101,11 +95,10 @@ uint8_t confirm_box(ConfirmKind kind) {
     draw_box("REZIRA3.PCC", find_text(CONFIRM_TEXTS, kind));
     for (;;) {
         wait_click();
-        if (!in_range(mouse.y, BUTTON_TOP, BUTTON_BOTTOM)) continue;
-        if (in_range(mouse.x, YES_LEFT, YES_RIGHT)) {
+        if (in_zone(BOX_YES_ZONE, mouse.x, mouse.y)) {
             mouse_hide();
             return 1;
         }
-        if (in_range(mouse.x, NO_LEFT, NO_RIGHT)) return 0;
+        if (in_zone(BOX_NO_ZONE, mouse.x, mouse.y)) return 0;
     }
 }

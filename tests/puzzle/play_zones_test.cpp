@@ -1,12 +1,18 @@
-// The play picture's zones: a click lands in at most one of them, the strip
-// buttons meet edge to edge, and no push margin reaches into the board.
+// The click zones of each screen: a click lands in at most one zone of its
+// screen; on the play picture the strip buttons meet edge to edge and no
+// push margin reaches into the board.
 #include "puzzle/play_zones.h"
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
+#include "app/sound_zones.h"
+#include "app/title_zones.h"
 #include "gfx/screen.h"
+#include "ui/box_zones.h"
+#include "ui/code_buttons.h"
 
 namespace {
 
@@ -15,19 +21,46 @@ struct Named {
     ClickZone zone;
 };
 
-const Named ZONES[] = {
-    {"push left", PUSH_LEFT_ZONE},     {"push right", PUSH_RIGHT_ZONE},   {"push top", PUSH_TOP_ZONE},
-    {"push bottom", PUSH_BOTTOM_ZONE}, {"task", STRIP_TASK_ZONE},         {"restart", STRIP_RESTART_ZONE},
-    {"sound", STRIP_SOUND_ZONE},       {"new game", STRIP_NEW_GAME_ZONE}, {"quit", STRIP_QUIT_ZONE},
+struct Screen {
+    const char* name;
+    std::vector<Named> zones;
 };
 
-TEST(PlayZones, EveryPixelBelongsToAtMostOneZone) {
-    for (int16_t y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int16_t x = 0; x < SCREEN_WIDTH; ++x) {
-            int hits = 0;
-            for (const Named& z : ZONES) hits += in_zone(z.zone, x, y) ? 1 : 0;
-            ASSERT_LE(hits, 1) << x << ", " << y;
-        }
+const Screen SCREENS[] = {
+    {"play",
+     {{"push left", PUSH_LEFT_ZONE},
+      {"push right", PUSH_RIGHT_ZONE},
+      {"push top", PUSH_TOP_ZONE},
+      {"push bottom", PUSH_BOTTOM_ZONE},
+      {"task", STRIP_TASK_ZONE},
+      {"restart", STRIP_RESTART_ZONE},
+      {"sound", STRIP_SOUND_ZONE},
+      {"new game", STRIP_NEW_GAME_ZONE},
+      {"quit", STRIP_QUIT_ZONE}}},
+    {"title", {{"editor", TITLE_EDITOR_ZONE}, {"play", TITLE_PLAY_ZONE}, {"quit", TITLE_QUIT_ZONE}}},
+    {"sound box", {{"music", SOUND_MUSIC_ZONE}, {"effects", SOUND_EFFECTS_ZONE}, {"leave", SOUND_LEAVE_ZONE}}},
+    {"yes/no box", {{"yes", BOX_YES_ZONE}, {"no", BOX_NO_ZONE}}},
+    {"code buttons", {{"clear", CODE_CLEAR_ZONE}, {"ok", CODE_OK_ZONE}, {"symbols", CODE_SYMBOL_ROW_ZONE}}},
+};
+
+TEST(ScreenZones, EveryPixelBelongsToAtMostOneZoneOfItsScreen) {
+    for (const Screen& screen : SCREENS)
+        for (int16_t y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int16_t x = 0; x < SCREEN_WIDTH; ++x) {
+                int hits = 0;
+                for (const Named& z : screen.zones) hits += in_zone(z.zone, x, y) ? 1 : 0;
+                ASSERT_LE(hits, 1) << screen.name << ": " << x << ", " << y;
+            }
+}
+
+// The title's buttons cover the strip's whole width, so any click on the
+// strip picks one of them.
+TEST(ScreenZones, TitleButtonsCoverTheStripEdgeToEdge) {
+    EXPECT_EQ(TITLE_PLAY_ZONE.left, TITLE_EDITOR_ZONE.right + 1);
+    EXPECT_EQ(TITLE_QUIT_ZONE.left, TITLE_PLAY_ZONE.right + 1);
+    for (int16_t y : {TITLE_BUTTONS_TOP, TITLE_BUTTONS_BOTTOM})
+        for (int16_t x : {int16_t{0}, int16_t{SCREEN_WIDTH - 1}})
+            EXPECT_TRUE(in_zone(TITLE_EDITOR_ZONE, x, y) || in_zone(TITLE_QUIT_ZONE, x, y)) << x << ", " << y;
 }
 
 TEST(PlayZones, StripButtonsMeetEdgeToEdgeAndLeaveX319Free) {
