@@ -50,30 +50,19 @@ protected:
         return headless_now_ms() - start;
     }
 
+    // The board and held tile a seed's set-up gives: the game is ended by
+    // its button before any push, which leaves both as they were set up.
+    TileId set_up_board(bool hard, uint16_t seed, Board& b) {
+        SetUp();
+        run(hard, seed, "click 250 190\nwait 1000000\n");
+        std::memcpy(b, game.board, BOARD_SIZE);
+        return game.current_tile;
+    }
+
     fs::path dir_;
 };
 
 bool traced(const char* name) { return headless_trace().find(name) != std::string::npos; }
-
-// The boards the set-ups draw, in their order of draws.
-void easy_board(uint16_t seed, Board& b) {
-    std::memset(b, 0, BOARD_SIZE);
-    seed_random_with(seed);
-    for (int i = 0; i < 30; ++i) {
-        const int t = random_below(72);
-        const int c = random_below(6) + 1;
-        const int r = random_below(6) + 1;
-        b[cell_index(c, r)] = static_cast<TileId>(t);
-    }
-}
-
-int hard_board(uint16_t seed, Board& b) {
-    std::memset(b, 0, BOARD_SIZE);
-    seed_random_with(seed);
-    for (int r = 2; r <= 5; ++r)
-        for (int c = 2; c <= 5; ++c) b[cell_index(c, r)] = static_cast<TileId>(random_below(71) + 1);
-    return random_below(71) + 1;
-}
 
 bool same(const Board& a, const Board& b) { return std::memcmp(a, b, BOARD_SIZE) == 0; }
 
@@ -174,17 +163,13 @@ TEST_F(BonusTest, BothGamesSetUpTheirBoardAndRunToTheCountdownsEnd) {
         SCOPED_TRACE(c.picture);
         for (uint16_t seed : {1u, 777u, 65535u}) {
             SCOPED_TRACE(seed);
-            SetUp();
             Board expected;
-            int hand = 0;
-            if (c.hard)
-                hand = hard_board(seed, expected);
-            else
-                easy_board(seed, expected);
+            const TileId hand = set_up_board(c.hard, seed, expected);
+            SetUp();
 
             const uint64_t ms = run(c.hard, seed, FOREVER);
 
-            EXPECT_TRUE(same(game.board, expected));
+            EXPECT_TRUE(same(game.board, expected)) << "no push: the board stays as set up";
             EXPECT_EQ(game.current_tile, hand);
             EXPECT_EQ(countdown, 0);
             EXPECT_EQ(game.bonus_game, 0);
@@ -196,6 +181,70 @@ TEST_F(BonusTest, BothGamesSetUpTheirBoardAndRunToTheCountdownsEnd) {
             EXPECT_LE(ms, 1800 + 2000 + c.seconds * 1000);
         }
     }
+}
+
+// The boards of many seeds against the set-up rules: the easy game scatters
+// at most 30 tiles of any kind over the whole 6 x 6 board with an empty hand;
+// the hard one fills exactly the inner 4 x 4 square and holds a tile.
+TEST_F(BonusTest, SetUpBoardsFollowTheirRulesForEverySeed) {
+    for (bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard" : "easy");
+        bool cell_seen[8][8] = {};
+        bool kind_seen[72] = {};
+        Board first;
+        int differing = 0;
+        for (uint16_t seed = 1; seed <= 64; ++seed) {
+            SCOPED_TRACE(seed);
+            Board b;
+            const TileId hand = set_up_board(hard, seed, b);
+            int tiles = 0;
+            for (int c = 0; c < 8; ++c)
+                for (int r = 0; r < 8; ++r) {
+                    const TileId t = b[cell_index(c, r)];
+                    const bool on_board = c >= 1 && c <= 6 && r >= 1 && r <= 6;
+                    const bool inner = c >= 2 && c <= 5 && r >= 2 && r <= 5;
+                    ASSERT_LE(t, 71) << c << ", " << r;
+                    if (!on_board || (hard && !inner)) {
+                        ASSERT_EQ(t, 0) << c << ", " << r;
+                    }
+                    if (hard && inner) {
+                        ASSERT_NE(t, 0) << c << ", " << r;
+                    }
+                    tiles += t != 0;
+                    cell_seen[c][r] = cell_seen[c][r] || t != 0;
+                    kind_seen[t] = true;
+                }
+            if (hard) {
+                EXPECT_EQ(tiles, 16);
+                ASSERT_GE(hand, 1);
+                ASSERT_LE(hand, 71);
+            } else {
+                EXPECT_LE(tiles, 30);
+                EXPECT_GE(tiles, 10) << "30 draws over 36 cells";
+                EXPECT_EQ(hand, 0);
+            }
+            if (seed == 1)
+                std::memcpy(first, b, BOARD_SIZE);
+            else
+                differing += !same(first, b);
+        }
+        EXPECT_EQ(differing, 63) << "each seed its own board";
+        // Every cell a set-up may fill is filled by some seed, every kind
+        // drawn: the draws reach the edges of their ranges.
+        for (int c = 1; c <= 6; ++c)
+            for (int r = 1; r <= 6; ++r) {
+                const bool reachable = !hard || (c >= 2 && c <= 5 && r >= 2 && r <= 5);
+                if (reachable) {
+                    EXPECT_TRUE(cell_seen[c][r]) << c << ", " << r;
+                }
+            }
+        for (int t = 1; t <= 71; ++t) EXPECT_TRUE(kind_seen[t]) << "kind " << t;
+    }
+    // The same seed sets up the same board again.
+    Board a, b;
+    set_up_board(false, 4242, a);
+    set_up_board(false, 4242, b);
+    EXPECT_TRUE(same(a, b));
 }
 
 TEST_F(BonusTest, SetUpTypesTheTitleLineOnABlackScreen) {
@@ -289,9 +338,11 @@ TEST_F(BonusTest, EasyPushIntoAnInnerRowMatchesAndEndsInTheTally) {
     uint16_t seed = 0;
     int row = 0;
     for (uint16_t s = 1; s < 2000 && row == 0; ++s) {
+        Board set_up;
+        set_up_board(false, s, set_up);
         for (int r = 2; r <= 5 && row == 0; ++r) {
             Board b;
-            easy_board(s, b);
+            std::memcpy(b, set_up, BOARD_SIZE);
             push_right(b, r, 0);
             if (has_equal_neighbour(b, r, true)) {
                 seed = s;
@@ -300,6 +351,7 @@ TEST_F(BonusTest, EasyPushIntoAnInnerRowMatchesAndEndsInTheTally) {
         }
     }
     ASSERT_NE(row, 0);
+    SetUp();
     const std::string push = "click 205 " + std::to_string(14 + 26 * (row - 1)) + "\n";
     const uint64_t ms = run(false, seed, push + END + "click 100 100\n" + FOREVER);
 
@@ -319,11 +371,12 @@ TEST_F(BonusTest, PushesIntoOuterLinesNeverMatch) {
     Board expected;
     TileId out = 0;
     for (uint16_t s = 1; s < 5000 && seed == 0; ++s) {
-        easy_board(s, expected);
+        set_up_board(false, s, expected);
         out = push_right(expected, 1, 0);
         if (has_equal_neighbour(expected, 1, false)) seed = s;
     }
     ASSERT_NE(seed, 0);
+    SetUp();
     run(false, seed, std::string("click 205 14\n") + END + FOREVER);
     EXPECT_TRUE(same(game.board, expected));
     EXPECT_EQ(game.current_tile, out);  // the easy game keeps the tile pushed out
@@ -336,7 +389,8 @@ TEST_F(BonusTest, HardGameLosesTheTilePushedOut) {
     // Column 1 from the top takes the held tile to (1, 1); row 1 from the
     // right then pushes it out, and the hard game drops it.
     Board expected;
-    hard_board(21, expected);
+    set_up_board(true, 21, expected);
+    SetUp();
     run(true, 21, std::string("click 14 4\nclick 205 14\n") + END + FOREVER);
     EXPECT_TRUE(same(game.board, expected));
     EXPECT_EQ(game.current_tile, 0);
