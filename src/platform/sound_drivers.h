@@ -4,6 +4,27 @@
 #pragma once
 #include <cstdint>
 
+// The FM music driver's function numbers (BX of the interrupt), and where
+// its segment carries the signature that makes it found.
+constexpr uint16_t FM_SET_STATUS_ADDRESS = 1;
+constexpr uint16_t FM_SET_INSTRUMENTS = 2;
+constexpr uint16_t FM_SET_CLOCK = 4;
+constexpr uint16_t FM_TRANSPOSE = 5;
+constexpr uint16_t FM_PLAY = 6;
+constexpr uint16_t FM_STOP = 7;
+constexpr uint16_t FM_RESET = 8;
+constexpr uint16_t FM_SIGNATURE_OFFSET = 0x103;
+constexpr char FM_SIGNATURE[] = "FMDRV";
+
+// The voice driver's function numbers (BX of the far call).
+constexpr uint16_t VD_VERSION = 0;
+constexpr uint16_t VD_INIT = 3;
+constexpr uint16_t VD_SPEAKER = 4;
+constexpr uint16_t VD_SET_STATUS_ADDRESS = 5;
+constexpr uint16_t VD_OUTPUT = 6;
+constexpr uint16_t VD_STOP = 8;
+constexpr uint16_t VD_TERMINATE = 9;
+
 // The CPU registers a driver call passes and answers in.
 struct DriverRegs {
     uint16_t ax, bx, cx, dx, di, es;

@@ -12,18 +12,8 @@ MusicState music = MUSIC_AT_START_UP;
 
 namespace {
 
-constexpr uint16_t FM_SET_STATUS_ADDRESS = 1;
-constexpr uint16_t FM_SET_INSTRUMENTS = 2;
-constexpr uint16_t FM_SET_CLOCK = 4;
-constexpr uint16_t FM_TRANSPOSE = 5;
-constexpr uint16_t FM_PLAY = 6;
-constexpr uint16_t FM_STOP = 7;
-constexpr uint16_t FM_RESET = 8;
-
 constexpr uint8_t FM_FIRST_VECTOR = 0x80;
 constexpr uint8_t FM_LAST_VECTOR = 0xBF;
-constexpr uint16_t FM_SIGNATURE_OFFSET = 0x103;
-constexpr char FM_SIGNATURE[] = "FMDRV";
 
 constexpr uint32_t PIT_FREQUENCY = 1193180;  // input clock of the PC timer, Hz
 constexpr uint16_t SLOWEST_CLOCK = 65535;    // for a header without a tick rate

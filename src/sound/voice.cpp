@@ -13,13 +13,6 @@ VoiceState voice;
 
 namespace {
 
-constexpr uint16_t VD_VERSION = 0;
-constexpr uint16_t VD_INIT = 3;
-constexpr uint16_t VD_SPEAKER = 4;
-constexpr uint16_t VD_SET_STATUS_ADDRESS = 5;
-constexpr uint16_t VD_OUTPUT = 6;
-constexpr uint16_t VD_TERMINATE = 9;
-
 constexpr const char* DRIVER_FILE = "SCT.DAT";
 constexpr int EFFECT_COUNT_LIMIT = 35;  // effect numbers 1..34 have files
 constexpr uint16_t EFFECT_DATA_OFFSET_FIELD = 20;

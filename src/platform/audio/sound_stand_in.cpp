@@ -10,28 +10,9 @@
 
 namespace {
 
-// FM driver functions.
-constexpr uint16_t FM_SET_STATUS_ADDRESS = 1;
-constexpr uint16_t FM_SET_INSTRUMENTS = 2;
-constexpr uint16_t FM_SET_CLOCK = 4;
-constexpr uint16_t FM_TRANSPOSE = 5;
-constexpr uint16_t FM_PLAY = 6;
-constexpr uint16_t FM_STOP = 7;
-constexpr uint16_t FM_RESET = 8;
-
-// Voice driver functions.
-constexpr uint16_t VD_VERSION = 0;
-constexpr uint16_t VD_INIT = 3;
-constexpr uint16_t VD_SPEAKER = 4;
-constexpr uint16_t VD_SET_STATUS_ADDRESS = 5;
-constexpr uint16_t VD_OUTPUT = 6;
-constexpr uint16_t VD_STOP = 8;
-constexpr uint16_t VD_TERMINATE = 9;
 constexpr uint16_t VOICE_DRIVER_VERSION = 0x0100;
 constexpr uint16_t VD_INIT_FAILED = 1;
 
-constexpr uint16_t FM_SIGNATURE_OFFSET = 0x103;
-constexpr char FM_SIGNATURE[] = "FMDRV";
 constexpr uint16_t FM_ENTRY_OFFSET = 0x0100;
 
 // The driver file our forge writes: "ZX ", "CT", layout 1, the identifier.
