@@ -50,6 +50,9 @@ void sdl_audio_close();
 extern Settings sdl_settings;
 extern std::string sdl_config_file;
 extern std::string sdl_pictures_dir;
+// Appends the whole file at path to out; false when it cannot be opened
+// or read. For the windowed game's own small text files.
+bool sdl_read_text(const std::string& path, std::string* out);
 
 // Writes these keys into the config file (creating it and its directory),
 // keeping its other lines; a failure is reported on standard error.

@@ -29,23 +29,12 @@ namespace {
 // there is nothing to finish.
 void on_signal(int sig) { _exit(128 + sig); }
 
-bool read_text(const std::string& path, std::string* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
-}
-
 // The config file's keys; a bad line is reported and skipped, a missing
 // file is no error.
 void load_config(const std::string& path) {
     if (path.empty() || access(path.c_str(), F_OK) != 0) return;
     std::string text;
-    if (!read_text(path, &text)) {
+    if (!sdl_read_text(path, &text)) {
         std::fprintf(stderr, "zeltox: %s: cannot be read; its settings are not used\n", path.c_str());
         return;
     }

@@ -17,9 +17,7 @@ Settings sdl_settings;
 std::string sdl_config_file;
 std::string sdl_pictures_dir;
 
-namespace {
-
-bool read_text(const std::string& path, std::string* out) {
+bool sdl_read_text(const std::string& path, std::string* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     char buf[4096];
@@ -30,14 +28,12 @@ bool read_text(const std::string& path, std::string* out) {
     return ok;
 }
 
-}  // namespace
-
 void sdl_settings_save(const std::vector<std::pair<std::string, std::string>>& keys) {
     const size_t slash = sdl_config_file.rfind('/');
     if (sdl_config_file.empty() || slash == std::string::npos) return;
     const std::string dir = sdl_config_file.substr(0, slash);
     std::string text;
-    read_text(sdl_config_file, &text);  // a missing file starts empty
+    sdl_read_text(sdl_config_file, &text);  // a missing file starts empty
     const std::string updated = settings_update_config(text, keys);
     if (!file_layers_make_dirs(dir) ||
         !atomic_write_file(dir, sdl_config_file.substr(slash + 1), updated.data(), updated.size()))
