@@ -56,32 +56,48 @@ log=$work/frames.log
 start=$(now_us)
 HOME=$work/home ZELTOX_FRAME_LOG=$log "$zeltox" --data "$data" --window --scale 3 >/dev/null 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 100); do grep -q " present$" "$log" 2>/dev/null && break; sleep 0.05; done
-first=$(awk '$2 == "present" { print $1; exit }' "$log")
+for _ in $(seq 250); do grep -q -E " present( palette)?$" "$log" 2>/dev/null && break; sleep 0.02; done
+first=$(awk '$2 == "present" && $3 != "black" { print $1; exit }' "$log")
 [ -n "$first" ] || { echo "window_figures: no picture within 5 s: $(cat "$work/stderr.txt")" >&2; exit 1; }
 sleep 2
 echo "start to the first title picture: $(( (first - start) / 1000 )) ms"
 echo "resident memory on the title: $(rss_mb "$pid") MB"
 echo "animated title: $(cpu_percent "$pid" "$seconds") % of a core"
 
-# Press to the changed frame: the title's middle button, then the pass-code
-# screen's symbols; each press to the next present.
+# Press to the frame that answers it, from the game's frame log: the time
+# the game read the press from the window system, and the end of the
+# present that put its answer into the X server's picture. Each click is a
+# hand's: the pointer comes to rest, the button is held a tenth of a second.
+# On the animated title every refresh presents a frame, so its answer is
+# the first frame with a new palette (the fade that follows the play
+# button; the title looks at the buttons once a 5 ms frame and fades a
+# frame later). The pass-code screen is still, so there the answer is the
+# first frame after the press; a press the screen did not stand still
+# before is marked with a "?".
 win=$(xdotool search --name '^Zeltox$' | head -1)
-click() { xdotool mousemove --window "$win" $(($1 * 3 + 1)) $(($2 * 18 / 5 + 1)) click 1; }
-marks=()
-for xy in "160 180" "60 60" "100 60" "140 60"; do
+press_at() {  # screen pixel (x, y) of the 320x200 picture in the 960x720 window
+  xdotool mousemove --window "$win" $(($1 * 3 + 1)) $(($2 * 18 / 5 + 1))
+  sleep 0.3
   marks+=("$(now_us)")
-  click $xy
-  sleep 0.5
-done
-delays=$(for m in "${marks[@]}"; do
-  awk -v m="$m" '$1 >= m && $2 == "press" && !t { t = $1 }
-    t && ($2 == "input" || $2 == "press") { l = $1 }
-    t && $1 > t && $2 ~ /^present/ { printf "%.1f/%.1f\n", ($1 - t) / 1000, ($1 - l) / 1000; exit }' "$log"
-done)
-# The game answers some clicks at the release: the second figure is from
-# the last input event before the frame.
-echo "press to frame / last event to frame (ms): $(echo $delays)"
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.4
+}
+answer() {  # MARK FRAME_PATTERN [still]: press to that frame / last input event to it (ms)
+  awk -v m="$1" -v f="$2" -v s="${3:-}" '$1 < m && $2 ~ /^present/ { before = $1 }
+    $1 >= m && $2 == "press" && !t { t = $1; still = !s || m - before > 250000 }
+    t && ($2 == "input" || $2 == "press" || $2 == "release") && !done { l = $1 }
+    t && $1 > t && $2 ~ /^present/ && $0 ~ f && !done { printf "%.1f%s/%.1f\n", ($1 - t) / 1000, still ? "" : "?", ($1 - l) / 1000; done = 1 }' "$log"
+}
+marks=()
+press_at 160 180  # play: the fade, then the pass-code screen
+title_delay=$(answer "${marks[0]}" "present palette")
+marks=()
+for x in 60 100 140; do press_at "$x" 60; done  # three symbols
+delays=$(for m in "${marks[@]}"; do answer "$m" "present" still; done)
+echo "title press to its first answering frame / last event to it (ms): $title_delay"
+echo "pass-code press to frame / last event to frame (ms): $(echo $delays)"
 echo "still screen (pass code): $(cpu_percent "$pid" "$seconds") % of a core"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

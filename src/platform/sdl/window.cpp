@@ -5,6 +5,7 @@
 // X server; no GL stack is loaded. With the gpu renderer setting the
 // picture goes through a streaming texture instead. Presents only when the picture changed.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +172,21 @@ bool present_surface(int w, int h, bool whole, const PictureRect* parts, int cou
 
 // ---- opening ----
 
+HostConnection connection_of(SDL_Window* w) {
+    HostConnection c;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
+        c.fd = ConnectionNumber(info.info.x11.display);
+        c.queued = &reinterpret_cast<_XPrivDisplay>(info.info.x11.display)->qlen;
+    }
+#else
+    (void)w;
+#endif
+    return c;
+}
+
 bool is_fallback_driver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
@@ -225,6 +241,8 @@ void window_state(bool* fullscreen, int* w, int* h) {
 
 }  // namespace
 
+HostConnection sdl_connection;
+
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -267,6 +285,7 @@ bool sdl_window_open() {
     if (gpu && renderer == nullptr)
         std::fprintf(stderr, "zeltox: no gpu renderer (%s); drawing in software\n", SDL_GetError());
     SDL_ShowWindow(window);
+    sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
     if (sdl_settings.window_w <= 0 && !remembered.fullscreen) {
         remembered.w = w;
@@ -286,6 +305,7 @@ void sdl_window_close() {
     renderer = nullptr;
     window = nullptr;
     shown.valid = false;
+    sdl_connection = HostConnection{};
     SDL_Quit();
 }
 
