@@ -140,30 +140,47 @@ TEST_F(SdlWindow, ChangedPartsPresentAsAWholePresentWould) {
         {"the pointer in the bottom right corner", {}, 958, 718},
         {"the pointer moved off the top left", {{150, 150, 2, 2}}, 1, 1},
     };
+    // The window as it opens, and with bars beside and above the picture.
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{960, 720}, {1000, 600}, {960, 800}};
     uint8_t* page = vga_page(0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
-        mouse_driver_hide();
-        ASSERT_TRUE(sdl_window_present(true));
-        for (const Change& ch : c.changes)
-            for (int y = ch.y; y < ch.y + ch.h; ++y)
-                for (int x = ch.x; x < ch.x + ch.w; ++x) page[y * 320 + x] ^= 0x5A;
-        if (c.pointer_x >= 0) {
-            sdl_window_mouse_at(c.pointer_x, c.pointer_y);
-            mouse_driver_show();
+    for (const Size& size : sizes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            sdl_inject_window_size(size.w, size.h);
+            for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
+            mouse_driver_hide();
+            ASSERT_TRUE(sdl_window_present(true));
+            for (const Change& ch : c.changes)
+                for (int y = ch.y; y < ch.y + ch.h; ++y)
+                    for (int x = ch.x; x < ch.x + ch.w; ++x) page[y * 320 + x] ^= 0x5A;
+            if (c.pointer_x >= 0) {
+                sdl_window_mouse_at(c.pointer_x, c.pointer_y);
+                mouse_driver_show();
+            }
+            ASSERT_TRUE(sdl_window_present(false));
+            const std::vector<uint32_t> partial = sdl_window_pixels();
+            ASSERT_FALSE(partial.empty());
+            ASSERT_TRUE(sdl_window_present(true));
+            const std::vector<uint32_t> whole = sdl_window_pixels();
+            ASSERT_EQ(partial.size(), whole.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < whole.size(); ++i) wrong += partial[i] != whole[i];
+            EXPECT_EQ(wrong, 0u) << "pixels that differ from a whole present";
+            EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
+            // The bars are black.
+            if (size.w == 1000) {
+                EXPECT_EQ(whole[300 * 1000 + 0], 0u);
+                EXPECT_EQ(whole[300 * 1000 + 999], 0u);
+            }
+            if (size.h == 800) {
+                EXPECT_EQ(whole[0 * 960 + 480], 0u);
+                EXPECT_EQ(whole[799 * 960 + 480], 0u);
+            }
         }
-        ASSERT_TRUE(sdl_window_present(false));
-        const std::vector<uint32_t> partial = sdl_window_pixels();
-        ASSERT_FALSE(partial.empty());
-        ASSERT_TRUE(sdl_window_present(true));
-        const std::vector<uint32_t> whole = sdl_window_pixels();
-        ASSERT_EQ(partial.size(), whole.size());
-        size_t wrong = 0;
-        for (size_t i = 0; i < whole.size(); ++i) wrong += partial[i] != whole[i];
-        EXPECT_EQ(wrong, 0u) << "pixels that differ from a whole present";
-        EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
-    }
+    sdl_inject_window_size(960, 720);
     mouse_driver_hide();
 }
 

@@ -116,6 +116,18 @@ bool surface_moved(const SDL_Surface* surface, int w, int h, const ViewRect& r) 
            r.h != shown.rect.h;
 }
 
+// Black where the letterbox leaves the surface bare; the picture covers
+// the rest.
+void fill_bars(SDL_Surface* surface, const ViewRect& r) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {{0, 0, surface->w, r.y},
+                             {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                             {0, r.y, r.x, r.h},
+                             {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(surface, &b, black);
+}
+
 // The picture (complete in pixels) into the window surface: the whole of
 // it, or the parts the picture rectangles reach.
 bool present_surface(int w, int h, bool whole, const PictureRect* parts, int count) {
@@ -133,7 +145,7 @@ bool present_surface(int w, int h, bool whole, const PictureRect* parts, int cou
     const uint32_t format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (whole) fill_bars(surface, r);
     auto* base = static_cast<uint8_t*>(surface->pixels);
     const int bpp = surface->format->BytesPerPixel;
     if (!direct) staging.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
@@ -387,6 +399,12 @@ void sdl_window_remember_now() {
         remembered.h = h;
     }
     sdl_settings_save(keys);
+}
+
+void sdl_inject_window_size(int w, int h) {
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, w, h);
+    sdl_pump();
 }
 
 std::vector<uint32_t> sdl_window_pixels() {
