@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window's figures under its own Xvfb at 960 x 720: CPU on the animated
 # title and on a still screen, resident memory, start to the first title
-# picture, and press to the changed frame. With DOSBox installed and
-# DOSBOX_PROGRAM naming a DOS program with a comparable animation, the
-# same run measures DOSBox's CPU and memory beside them.
+# picture, and press to the changed frame. With DOSBox and nasm installed
+# (Debian packages dosbox, nasm), the same run measures DOSBox's CPU and
+# memory on a DOS program with the title's animation (bench/dosbox).
 #
 #   bench/window_figures.sh [ZELTOX_BIN] [SECONDS]
 #
@@ -87,11 +87,20 @@ kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""
 
-if command -v dosbox >/dev/null && [ -n "${DOSBOX_PROGRAM:-}" ]; then
-  dosbox -noconsole "$DOSBOX_PROGRAM" >/dev/null 2>&1 &
+# DOSBox beside it: bench/dosbox/title.com (the title's two animated
+# rectangles, assembled here with nasm) or DOSBOX_PROGRAM, in the 960 x 720
+# window of bench/dosbox/dosbox.conf.
+program=${DOSBOX_PROGRAM:-}
+if [ -z "$program" ] && command -v dosbox >/dev/null && command -v nasm >/dev/null; then
+  nasm -f bin -o "$work/title.com" "$here/bench/dosbox/title.asm" && program=$work/title.com
+fi
+if command -v dosbox >/dev/null && [ -n "$program" ]; then
+  mkdir -p "$work/dosbox-home"
+  HOME=$work/dosbox-home dosbox -conf "$here/bench/dosbox/dosbox.conf" "$program" -exit >/dev/null 2>&1 &
   pid=$!
   sleep 5
-  echo "DOSBox: $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
+  size=$(xdotool search --name '^DOSBox' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -1)
+  echo "DOSBox ($(basename "$program"), ${size:-no} window): $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
 else
-  echo "DOSBox: not measured (needs dosbox and DOSBOX_PROGRAM)"
+  echo "DOSBox: not measured (needs dosbox, and nasm or DOSBOX_PROGRAM)"
 fi
