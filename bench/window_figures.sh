@@ -36,7 +36,9 @@ trap cleanup EXIT
 
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up between the game and DOSBox (a reset while
+# DOSBox connects makes it fail to open the display).
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -96,11 +98,22 @@ if [ -z "$program" ] && command -v dosbox >/dev/null && command -v nasm >/dev/nu
 fi
 if command -v dosbox >/dev/null && [ -n "$program" ]; then
   mkdir -p "$work/dosbox-home"
-  HOME=$work/dosbox-home dosbox -conf "$here/bench/dosbox/dosbox.conf" "$program" -exit >/dev/null 2>&1 &
+  HOME=$work/dosbox-home dosbox -conf "$here/bench/dosbox/dosbox.conf" "$program" -exit >"$work/dosbox.log" 2>&1 &
   pid=$!
-  sleep 5
-  size=$(xdotool search --name '^DOSBox' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -1)
-  echo "DOSBox ($(basename "$program"), ${size:-no} window): $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
+  # Its window opens at the text screen's size and takes the program's
+  # once the program has set its mode.
+  size=""
+  for _ in $(seq 100); do
+    size=$(xdotool search --name '^DOSBox' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -1) || true
+    [ "$size" = 960x720 ] && break
+    sleep 0.1
+  done
+  sleep 3
+  if [ -n "$size" ] && kill -0 "$pid" 2>/dev/null; then
+    echo "DOSBox ($(basename "$program"), $size window): $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
+  else
+    echo "DOSBox: no window within 10 s: $(tail -3 "$work/dosbox.log" | tr '\n' ' ')"
+  fi
 else
   echo "DOSBox: not measured (needs dosbox, and nasm or DOSBOX_PROGRAM)"
 fi
