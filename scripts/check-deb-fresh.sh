@@ -205,8 +205,15 @@ names=$(strings "$root/home/player/.local/share/zeltox/QUENDA.DAT" 2>/dev/null |
 check "nothing written into the working directory" bash -c "[ -z \"\$(ls -A '$root/home/player/elsewhere')\" ]"
 check "the installed data set is unchanged" as_root 'dpkg --verify zeltox'
 
-echo "== the window under Xvfb (installing xvfb, xdotool and the validators)"
-as_root 'apt-get install -y -q --no-install-recommends xvfb xdotool desktop-file-utils appstream man-db' >>"$root/root/install.log" 2>&1 ||
+echo "== the window"
+status=0
+as_player 'zeltox >/tmp/nodisplay.out 2>/tmp/nodisplay.err' || status=$?
+[ "$status" -eq 1 ] && grep -q '^zeltox: no display' "$root/tmp/nodisplay.err" &&
+  pass "with no display: status 1, '$(grep '^zeltox:' "$root/tmp/nodisplay.err")'" ||
+  fault "with no display: status $status, $(cat "$root/tmp/nodisplay.err")"
+grep -v '^zeltox:' "$root/tmp/nodisplay.err" | sed 's/^/        and on stderr from the libraries: /' || true
+echo "   (installing xvfb, xdotool, x11-utils and the validators)"
+as_root 'apt-get install -y -q --no-install-recommends xvfb xdotool x11-utils desktop-file-utils appstream man-db' >>"$root/root/install.log" 2>&1 ||
   { fault "the checking tools did not install"; tail -5 "$root/root/install.log"; exit 1; }
 # A display number free here too: X's abstract sockets are shared with the host.
 n=150
@@ -288,6 +295,8 @@ if [ -z "$win" ]; then
 else
   geometry=$(x xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = "960x720" ] && pass "zeltox from /home/player/elsewhere: a 960x720 window" || fault "the window is $geometry"
+  x xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && pass "the window's icon: the installed 64x64 one" ||
+    fault "the window has no 64x64 icon: $(x xprop -id "$win" _NET_WM_ICON | head -1)"
   sleep 2
   shot=$(f12)
   if [ -n "$shot" ] && [ -f "$root$shot" ]; then
@@ -322,6 +331,7 @@ else
 fi
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
+sed 's/^/        the game'"'"'s stderr: /' "$root/tmp/window.err"
 
 # XDG_PICTURES_DIR from the player's user-dirs.dirs.
 mkdir -p "$root/home/player/.config" && echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$root/home/player/.config/user-dirs.dirs"
