@@ -13,9 +13,10 @@
 # to their frames, CPU on the still pass-code screen. The other goes title
 # -> quit: CPU and memory on the high-score screen's click-wait and on the
 # farewell picture's, then how long the game takes to end after the last
-# click and what it leaves in the terminal. With DOSBox installed and
-# DOSBOX_PROGRAM naming a DOS program with a comparable animation, DOSBox's
-# CPU and memory in the same Xvfb follow.
+# click and what it leaves in the terminal. With DOSBox and nasm installed
+# (Debian packages dosbox, nasm), DOSBox's CPU and memory in the same Xvfb
+# follow, on a DOS program with the title's animation (bench/dosbox) or on
+# DOSBOX_PROGRAM.
 #
 # CPU is % of one core from the process's utime + stime over SECONDS.
 # Times come from the game's frame log (ZELTOX_FRAME_LOG: wall-clock
@@ -25,6 +26,7 @@
 #
 # Prints lines "figure | value | detail" (bench/run.sh makes the table). With
 # LIMIT set, exits 1 when a click-wait costs more than LIMIT % of a core.
+# WAYS picks the ways of drawing (default "software gpu-software gpu-opengl").
 # Needs Xvfb and xdotool (Debian packages xvfb, xdotool).
 set -euo pipefail
 
@@ -33,6 +35,7 @@ zeltox=${1:-$here/build/release/zeltox}
 forge=${2:-$here/build/release/zeltox-forge}
 seconds=${3:-10}
 runs=${RUNS:-3}
+ways=${WAYS:-software gpu-software gpu-opengl}
 limit=${LIMIT:-}
 
 for tool in Xvfb xdotool; do
@@ -62,7 +65,9 @@ fi
 
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up between the game and DOSBox (a reset while
+# DOSBox connects makes it fail to open the display).
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -212,18 +217,52 @@ check_limit() {
   awk -v a="$worst_idle" -v l="$limit" 'BEGIN { exit !(a <= l) }' || failed+=" $1"
 }
 
-measure "software" "" && check_limit "software"
-measure "gpu, SDL software renderer" --renderer=gpu SDL_RENDER_DRIVER=software && check_limit "gpu/software"
-measure "gpu, OpenGL" --renderer=gpu SDL_RENDER_DRIVER=opengl && check_limit "gpu/opengl"
+for way in $ways; do
+  case $way in
+  software) measure "software" "" ;;
+  gpu-software) measure "gpu, SDL software renderer" --renderer=gpu SDL_RENDER_DRIVER=software ;;
+  gpu-opengl) measure "gpu, OpenGL" --renderer=gpu SDL_RENDER_DRIVER=opengl ;;
+  *) echo "window: no way of drawing called $way" >&2; exit 2 ;;
+  esac
+  check_limit "$way"
+done
 
-if command -v dosbox >/dev/null && [ -n "${DOSBOX_PROGRAM:-}" ]; then
-  dosbox -noconsole "$DOSBOX_PROGRAM" >/dev/null 2>&1 &
-  pid=$!
-  sleep 5
-  echo "DOSBox CPU, comparable animation | $(cpu_percent) % | of one core over $seconds s, load $(load); RSS $(rss_mib) MiB"
-  stop_game
+# DOSBox beside it: bench/dosbox/title.com (the title's two animated
+# rectangles, assembled here with nasm) or DOSBOX_PROGRAM, in the 960 x 720
+# window of bench/dosbox/dosbox.conf.
+program=${DOSBOX_PROGRAM:-}
+if [ -z "$program" ] && command -v dosbox >/dev/null && command -v nasm >/dev/null; then
+  nasm -f bin -o "$work/title.com" "$here/bench/dosbox/title.asm" && program=$work/title.com
+fi
+if command -v dosbox >/dev/null && [ -n "$program" ]; then
+  dosbox_cpu="" dosbox_rss="" loads="" size=""
+  for i in $(seq "$runs"); do
+    loads+=" $(load)"
+    mkdir -p "$work/dosbox-home"
+    HOME=$work/dosbox-home dosbox -conf "$here/bench/dosbox/dosbox.conf" "$program" -exit >"$work/dosbox.log" 2>&1 &
+    pid=$!
+    # Its window opens at the text screen's size and takes the program's
+    # once the program has set its mode.
+    size=""
+    for _ in $(seq 100); do
+      size=$(xdotool search --name '^DOSBox' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -1) || true
+      [ "$size" = 960x720 ] && break
+      sleep 0.1
+    done
+    sleep 3
+    if [ -z "$size" ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "DOSBox CPU, $(basename "$program") | not measured | no window within 10 s: $(tail -3 "$work/dosbox.log" | tr '\n' ' ')"
+      stop_game
+      break
+    fi
+    dosbox_cpu+=" $(cpu_percent)"
+    dosbox_rss+=" $(rss_mib)"
+    stop_game
+  done
+  [ -n "$dosbox_cpu" ] &&
+    echo "DOSBox CPU, $(basename "$program") | $(echo "$dosbox_cpu" | median) % | $size window, of one core over $seconds s, median of $runs, load $(echo "$loads" | range) ($(echo $dosbox_cpu)); RSS $(echo "$dosbox_rss" | median) MiB"
 else
-  echo "DOSBox CPU, comparable animation | not measured | needs dosbox and DOSBOX_PROGRAM"
+  echo "DOSBox CPU | not measured | needs dosbox, and nasm or DOSBOX_PROGRAM"
 fi
 
 if [ -n "$failed" ]; then
