@@ -168,10 +168,14 @@ quit_session() {
   scores_rss+=" $(rss_mib)"
   press_at 210 179 1.6  # the high-score screen's leave button
   farewell_cpu+=" $(cpu_percent)"
-  marks=()
-  press_at 160 100 0
+  # The last click: the game ends at the press, while the button is down.
+  marks=("$(now_us)")
+  xdotool mousemove --window "$win" $((160 * 3 + 1)) $((100 * 18 / 5 + 1))
+  sleep 0.3
+  xdotool mousedown 1
   local ended=""
-  for _ in $(seq 500); do kill -0 "$pid" 2>/dev/null || { ended=$(now_us); break; }; sleep 0.01; done
+  for _ in $(seq 2000); do kill -0 "$pid" 2>/dev/null || { ended=$(now_us); break; }; sleep 0.002; done
+  xdotool mouseup 1
   if [ -n "$ended" ]; then
     wait "$pid" || true
     pid=""
@@ -207,7 +211,7 @@ measure() {  # label, the game's extra arguments (one word or none), then its en
   echo "window CPU, still screen ($label) | $(echo "$code_cpu" | median) % | pass-code click-wait over $seconds s, $over; RSS $(echo "$code_rss" | median) MiB"
   echo "window CPU, high-score click-wait ($label) | $(echo "$scores_cpu" | median) % | over $seconds s, $over ($(echo $scores_cpu)); RSS $(echo "$scores_rss" | median) MiB"
   echo "window CPU, farewell click-wait ($label) | $(echo "$farewell_cpu" | median) % | over $seconds s, $over ($(echo $farewell_cpu))"
-  echo "window end after the last click ($label) | $(echo "$exit_ms" | median) ms | the press as the game read it to the process's end (seen every 10 ms), $over; left in the terminal: ${terminal:-nothing}"
+  echo "window end after the last click ($label) | $(echo "$exit_ms" | median) ms | the press as the game read it to the process's end (looked for every 2 ms), $over; left in the terminal: ${terminal:-nothing}"
   worst_idle=$(echo "$scores_cpu $farewell_cpu" | tr ' ' '\n' | grep -v '^$' | sort -g | tail -1)
 }
 
