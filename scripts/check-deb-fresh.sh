@@ -371,8 +371,10 @@ for size in 16 32 48 64 128 256; do
   f=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
   [ -f "$f" ] && [ "$(png_size "$f")" = "${size}x$size" ] && pass "icon $icon at ${size}x$size" || fault "icon $f: $(png_size "$f" 2>/dev/null)"
 done
-check "appstreamcli validate --no-net" as_root 'appstreamcli validate --no-net /usr/share/metainfo/zeltox.metainfo.xml'
-launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root/usr/share/metainfo/zeltox.metainfo.xml" | sed 's/.*>//')
+metainfo=$(as_root 'dpkg -L zeltox' | grep '^/usr/share/metainfo/.*\.xml$' | head -1)
+check "appstreamcli validate --no-net $metainfo" as_root "appstreamcli validate --no-net $metainfo"
+check "appstreamcli validate-tree --no-net /" as_root 'appstreamcli validate-tree --no-net /'
+launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root$metainfo" | sed 's/.*>//')
 [ -f "$root/usr/share/applications/$launch" ] && pass "the metainfo launches $launch, installed" || fault "the metainfo's launchable '$launch' is not installed"
 for page in $(as_root 'dpkg -L zeltox' | grep '^/usr/share/man/man[0-9]/.'); do
   check "man --warnings $page" as_root "out=\$(MANWIDTH=80 man --warnings -l $page 2>&1 >/dev/null); echo \"\$out\"; [ -z \"\$out\" ]"
