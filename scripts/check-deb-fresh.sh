@@ -124,7 +124,7 @@ before=$(as_root 'dpkg-query -W -f "\${Package}\n"' | sort)
 as_root "cd /root && apt-get install -y -q ./build/$package" >"$root/root/install.log" 2>&1 ||
   { fault "apt-get install failed"; tail -20 "$root/root/install.log"; exit 1; }
 after=$(as_root 'dpkg-query -W -f "\${Package}\n"' | sort)
-pulled=$(comm -13 <(echo "$before") <(echo "$after") | grep -vx zeltox | tr '\n' ' ')
+pulled=$(comm -13 <(echo "$before") <(echo "$after") | grep -vx zeltox | tr '\n' ' ') || true
 pass "installed zeltox $version with $(echo "$pulled" | wc -w) packages it pulled in"
 echo "        ${pulled:0:600}$([ ${#pulled} -gt 600 ] && echo ...)"
 binaries=$(as_root 'dpkg -L zeltox' | grep '^/usr/bin/')
@@ -133,7 +133,7 @@ for b in $binaries; do
 done
 
 echo "== flags, version, paths"
-help=$(as_player 'zeltox --help')
+help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
 # Every flag the parser knows, read from its source: the switches, the
 # flags with a value and the few it handles on its own.
 settings=$here/src/platform/sdl/settings.cpp
