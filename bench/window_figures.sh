@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window's figures under its own Xvfb at 960 x 720: CPU on the animated
 # title and on a still screen, resident memory, start to the first title
-# picture, and press to the changed frame. With DOSBox installed and
-# DOSBOX_PROGRAM naming a DOS program with a comparable animation, the
-# same run measures DOSBox's CPU and memory beside them.
+# picture, and press to the changed frame. With DOSBox and nasm installed
+# (Debian packages dosbox, nasm), the same run measures DOSBox's CPU and
+# memory on a DOS program with the title's animation (bench/dosbox).
 #
 #   bench/window_figures.sh [ZELTOX_BIN] [SECONDS]
 #
@@ -36,7 +36,9 @@ trap cleanup EXIT
 
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server stays up between the game and DOSBox (a reset while
+# DOSBox connects makes it fail to open the display).
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -87,11 +89,31 @@ kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=""
 
-if command -v dosbox >/dev/null && [ -n "${DOSBOX_PROGRAM:-}" ]; then
-  dosbox -noconsole "$DOSBOX_PROGRAM" >/dev/null 2>&1 &
+# DOSBox beside it: bench/dosbox/title.com (the title's two animated
+# rectangles, assembled here with nasm) or DOSBOX_PROGRAM, in the 960 x 720
+# window of bench/dosbox/dosbox.conf.
+program=${DOSBOX_PROGRAM:-}
+if [ -z "$program" ] && command -v dosbox >/dev/null && command -v nasm >/dev/null; then
+  nasm -f bin -o "$work/title.com" "$here/bench/dosbox/title.asm" && program=$work/title.com
+fi
+if command -v dosbox >/dev/null && [ -n "$program" ]; then
+  mkdir -p "$work/dosbox-home"
+  HOME=$work/dosbox-home dosbox -conf "$here/bench/dosbox/dosbox.conf" "$program" -exit >"$work/dosbox.log" 2>&1 &
   pid=$!
-  sleep 5
-  echo "DOSBox: $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
+  # Its window opens at the text screen's size and takes the program's
+  # once the program has set its mode.
+  size=""
+  for _ in $(seq 100); do
+    size=$(xdotool search --name '^DOSBox' getwindowgeometry 2>/dev/null | sed -n 's/.*Geometry: //p' | head -1) || true
+    [ "$size" = 960x720 ] && break
+    sleep 0.1
+  done
+  sleep 3
+  if [ -n "$size" ] && kill -0 "$pid" 2>/dev/null; then
+    echo "DOSBox ($(basename "$program"), $size window): $(rss_mb "$pid") MB resident, $(cpu_percent "$pid" "$seconds") % of a core"
+  else
+    echo "DOSBox: no window within 10 s: $(tail -3 "$work/dosbox.log" | tr '\n' ' ')"
+  fi
 else
-  echo "DOSBox: not measured (needs dosbox and DOSBOX_PROGRAM)"
+  echo "DOSBox: not measured (needs dosbox, and nasm or DOSBOX_PROGRAM)"
 fi

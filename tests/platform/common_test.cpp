@@ -3,6 +3,7 @@
 // the glyph set and the default colour registers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/common/console_screen.h"
 #include "platform/common/default_dac.h"
+#include "platform/common/delay_carry.h"
 #include "platform/common/glyphs.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
@@ -339,3 +341,48 @@ TEST(DefaultDac, HoldsTheTextColoursGreysAndHueRings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs delays of `ms` back to back on a host that wakes `late_us` after
+// each deadline (and never before it), starting the next delay
+// `pause_us` after the last one ended; returns the total time taken.
+int64_t run_delays(int count, uint32_t ms, int64_t late_us, int64_t pause_us) {
+    DelayCarry carry;
+    int64_t now = 1000000;
+    const int64_t begin = now;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) now += pause_us;
+        const int64_t deadline = delay_deadline(carry, now, ms);
+        now = std::max(now, deadline) + late_us;
+        delay_ended(carry, deadline, now);
+    }
+    return now - begin - (count - 1) * pause_us;
+}
+
+}  // namespace
+
+TEST(DelayCarry, RunsOfDelaysKeepTheirLengthOnALateHost) {
+    struct Case {
+        const char* what;
+        int count;
+        uint32_t ms;
+        int64_t late_us;
+        int64_t pause_us;
+        int64_t want_us;
+    };
+    const Case cases[] = {
+        {"punctual host", 10, 5, 0, 0, 50000},
+        // Each overrun is paid back by the next delay; only the last one shows.
+        {"late by 3 ms", 10, 5, 3000, 0, 53000},
+        // A delay shorter than the lateness still takes the lateness, no less.
+        {"late by more than a delay", 10, 2, 4000, 0, 42000},
+        // A pause longer than the gap forgets the debt: every delay overruns.
+        {"pauses between delays", 10, 5, 3000, 6000, 80000},
+        // A huge stall is paid back at most 20 ms at a time.
+        {"one stall", 2, 30, 100000, 0, 30000 + 100000 + 30000 - 20000 + 100000},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_delays(c.count, c.ms, c.late_us, c.pause_us), c.want_us) << c.what;
+    }
+}
