@@ -124,7 +124,7 @@ before=$(as_root 'dpkg-query -W -f "\${Package}\n"' | sort)
 as_root "cd /root && apt-get install -y -q ./build/$package" >"$root/root/install.log" 2>&1 ||
   { fault "apt-get install failed"; tail -20 "$root/root/install.log"; exit 1; }
 after=$(as_root 'dpkg-query -W -f "\${Package}\n"' | sort)
-pulled=$(comm -13 <(echo "$before") <(echo "$after") | grep -vx zeltox | tr '\n' ' ')
+pulled=$(comm -13 <(echo "$before") <(echo "$after") | grep -vx zeltox | tr '\n' ' ') || true
 pass "installed zeltox $version with $(echo "$pulled" | wc -w) packages it pulled in"
 echo "        ${pulled:0:600}$([ ${#pulled} -gt 600 ] && echo ...)"
 binaries=$(as_root 'dpkg -L zeltox' | grep '^/usr/bin/')
@@ -133,7 +133,7 @@ for b in $binaries; do
 done
 
 echo "== flags, version, paths"
-help=$(as_player 'zeltox --help')
+help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
 # Every flag the parser knows, read from its source: the switches, the
 # flags with a value and the few it handles on its own.
 settings=$here/src/platform/sdl/settings.cpp
@@ -371,8 +371,10 @@ for size in 16 32 48 64 128 256; do
   f=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
   [ -f "$f" ] && [ "$(png_size "$f")" = "${size}x$size" ] && pass "icon $icon at ${size}x$size" || fault "icon $f: $(png_size "$f" 2>/dev/null)"
 done
-check "appstreamcli validate --no-net" as_root 'appstreamcli validate --no-net /usr/share/metainfo/zeltox.metainfo.xml'
-launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root/usr/share/metainfo/zeltox.metainfo.xml" | sed 's/.*>//')
+metainfo=$(as_root 'dpkg -L zeltox' | grep '^/usr/share/metainfo/.*\.xml$' | head -1)
+check "appstreamcli validate --no-net $metainfo" as_root "appstreamcli validate --no-net $metainfo"
+check "appstreamcli validate-tree --no-net /" as_root 'appstreamcli validate-tree --no-net /'
+launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root$metainfo" | sed 's/.*>//')
 [ -f "$root/usr/share/applications/$launch" ] && pass "the metainfo launches $launch, installed" || fault "the metainfo's launchable '$launch' is not installed"
 for page in $(as_root 'dpkg -L zeltox' | grep '^/usr/share/man/man[0-9]/.'); do
   check "man --warnings $page" as_root "out=\$(MANWIDTH=80 man --warnings -l $page 2>&1 >/dev/null); echo \"\$out\"; [ -z \"\$out\" ]"

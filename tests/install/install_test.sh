@@ -19,7 +19,7 @@ expected=(
   usr/bin/zeltox-forge usr/bin/zeltox-headless
   usr/share/zeltox/Z88.FNT usr/share/zeltox/ZARORI0.PIC usr/share/zeltox/SCT.DAT
   usr/share/zeltox/VIDUVI.LEV usr/share/zeltox/QUENDA.DAT
-  usr/share/applications/zeltox.desktop usr/share/metainfo/zeltox.metainfo.xml
+  usr/share/applications/zeltox.desktop usr/share/metainfo/org.example.zeltox.metainfo.xml
   usr/share/man/man6/zeltox.6.gz usr/share/man/man6/zeltox-forge.6.gz usr/share/man/man6/zeltox-headless.6.gz
   usr/share/man/man1/zeltox-levels.1.gz
 )
@@ -36,6 +36,12 @@ for page in "$stage"/usr/share/man/man*/*; do
   case $page in *.gz) ;; *) fail "a manual page installed uncompressed: ${page#"$stage"}" ;; esac
   gzip -dc "$page" | grep -q '^\.TH ' || fail "not a manual page once unpacked: ${page#"$stage"}"
 done
+
+# The installed tree as AppStream reads it: the metainfo under its id, the
+# desktop entry it launches.
+if command -v appstreamcli >/dev/null; then
+  tree=$(appstreamcli validate-tree --no-net "$stage" 2>&1) || fail "appstreamcli validate-tree: $tree"
+fi
 
 snapshot() { (cd "$stage" && find . -type f -exec md5sum {} + | sort); }
 before=$(snapshot)
