@@ -90,7 +90,9 @@ void frame_log_present() {
     frame_log_line("");  // opens the log on first use
     if (frame_log == nullptr) return;
     const uint8_t* page = vga_page(vga_shown_page());
-    const bool black = vga_mode() == VGA_MODE_GRAPHICS && std::count(page, page + VGA_PAGE_SIZE, 0) == VGA_PAGE_SIZE;
+    // All colour 0: the first byte is, and every byte equals the next.
+    const bool black =
+        vga_mode() == VGA_MODE_GRAPHICS && page[0] == 0 && std::memcmp(page, page + 1, VGA_PAGE_SIZE - 1) == 0;
     // A new palette (a fade) is told apart too: on an animated screen it
     // is the first frame that answers a click.
     const bool palette = sdl.dac_version != presented_dac;
