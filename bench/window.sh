@@ -18,7 +18,8 @@
 # follow, on a DOS program with the title's animation (bench/dosbox) or on
 # DOSBOX_PROGRAM.
 #
-# CPU is % of one core from the process's utime + stime over SECONDS.
+# CPU is % of one core: the scheduler's run time of the process's threads
+# over SECONDS (/proc/PID/task/*/schedstat).
 # Times come from the game's frame log (ZELTOX_FRAME_LOG: wall-clock
 # microseconds of each input event as the game reads it and of the end of
 # each present, when the picture is in the X server's). Start is from just
@@ -72,13 +73,18 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-ticks_per_s=$(getconf CLK_TCK)
+# The scheduler's run time of all the process's threads, in ns: exact,
+# where utime + stime are counted in clock ticks and came out 0.5 to 0.7 %
+# of a core high on the title's 5 ms frames (against perf's task-clock).
+run_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f", t }'; }
 cpu_percent() {  # % of one core over $seconds
-  local a b
-  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  local a b t0 t1
+  t0=$(now_us)
+  a=$(run_ns)
   sleep "$seconds"
-  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  awk -v d=$((b - a)) -v t="$ticks_per_s" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * d / (t * s) }'
+  b=$(run_ns)
+  t1=$(now_us)
+  awk -v d=$((b - a)) -v w=$((t1 - t0)) 'BEGIN { printf "%.2f", d / (10 * w) }'
 }
 rss_mib() { awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status"; }
 now_us() { date +%s%6N; }
@@ -144,13 +150,13 @@ play_session() {
   title_cpu+=" $(cpu_percent)"
   marks=()
   press_at 160 180 0.8
-  read -r t l < <(answer "${marks[0]}" "present palette")
+  read -r t l < <(answer "${marks[0]}" "present palette") || true
   title_press+=" ${t:-n/a}"
   title_last+=" ${l:-n/a}"
   marks=()
   for x in 60 100 140; do press_at "$x" 60; done
   for m in "${marks[@]}"; do
-    read -r t l < <(answer "$m" "present" still)
+    read -r t l < <(answer "$m" "present" still) || true
     code_press+=" ${t:-n/a}"
     code_last+=" ${l:-n/a}"
   done
