@@ -12,12 +12,12 @@ target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_web)
 set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js" ZELTOX_BACKEND zeltox_web)
 
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
-set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${ZELTOX_WEB_DATA_FILES})
+set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${WEB_DIR}/audio.js ${ZELTOX_WEB_DATA_FILES})
 target_link_options(zeltox-web PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait_event,web_halt]
   -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS] -sFORCE_FILESYSTEM=1 -lidbfs.js
-  --pre-js ${WEB_DIR}/pre.js
+  "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/audio.js"
   "--preload-file=${ZELTOX_WEB_DATA}@/data")
 add_custom_command(TARGET zeltox-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/index.html $<TARGET_FILE_DIR:zeltox-web>/index.html)

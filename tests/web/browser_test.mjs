@@ -193,6 +193,19 @@ async function play(page, script, shots, masks_of) {
     return compared;
 }
 
+// After a game: the worklet kept the output fed (what it played plus at
+// most its queue and an output buffer), rarely short, and music was heard.
+const QUEUE_FRAMES = 4 * 1024, OUTPUT_FRAMES = 2600;
+function check_sound([path, played, rendered, starved, heard]) {
+    if (path !== 'worklet') fail(`the sound plays through "${path}", not the audio worklet`);
+    const fed = played - starved;
+    if (rendered < fed - OUTPUT_FRAMES || rendered > fed + QUEUE_FRAMES + OUTPUT_FRAMES)
+        fail(`${rendered} frames rendered for ${fed} played`);
+    if (starved > played / 4) fail(`${starved} of ${played} frames played as silence`);
+    if (heard < played / 4) fail(`only ${heard} of ${played} frames had sound`);
+    console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
+}
+
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
 
 async function main() {
@@ -208,6 +221,10 @@ async function main() {
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
         await server.close();
+        // The browser holds the sound back until the first click or key,
+        // and nothing is rendered for it meanwhile.
+        const held = await browser.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
+        if (held[0] !== 'suspended' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
         let n = await play(page, first, native1.shots, pointer);
@@ -217,6 +234,9 @@ async function main() {
         const end = await page.canvas();
         if (end.w !== 640 || end.h !== 400) fail(`the text screen is ${end.w}x${end.h} on the canvas`);
         await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
+        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
+                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
+                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
 
         // Tall, at two device pixels per CSS pixel: bars above and below.

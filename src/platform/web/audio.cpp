@@ -1,9 +1,10 @@
 // The page's sound card: the shared driver stand-ins rendered into Web
-// Audio by a script processor, which plays the part of the timer interrupt.
-// A browser starts an audio context suspended until the first click or key
-// on the page; until then the stand-ins run against the clock with the
-// synthesis off and the samples dropped, so a piece or an effect still ends
-// on time. Without Web Audio nothing is resident, as without a card.
+// Audio (audio.js), whose output asks for each chunk and so plays the part
+// of the timer interrupt. A browser starts an audio context suspended until
+// the first click or key on the page; until then the stand-ins run against
+// the clock with the synthesis off and the samples dropped, so a piece or an
+// effect still ends on time. Without Web Audio nothing is resident, as
+// without a card.
 #include <emscripten.h>
 
 #include "platform/audio/sound_stand_in.h"
@@ -24,65 +25,9 @@ bool audio_open = false;
 bool audible = false;
 int64_t silent_until_us = 0;
 
-// A context at the stand-ins' own rate; its processor asks the wasm for
-// each buffer. Resumed by the first press of a button or a key.
-EM_JS(int, start_web_audio, (int rate), {
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return 0;
-    var ctx;
-    try {
-        ctx = new Context({sampleRate : rate});
-    } catch (e) {
-        return 0;
-    }
-    var node = ctx.createScriptProcessor(2048, 0, 2);
-    node.onaudioprocess = function(ev) {
-        var n = ev.outputBuffer.length;
-        var at = Module._zeltox_audio_render(n) >> 1;
-        var left = ev.outputBuffer.getChannelData(0), right = ev.outputBuffer.getChannelData(1);
-        for (var i = 0; i < n; i++) {
-            left[i] = HEAP16[at + 2 * i] / 32768;
-            right[i] = HEAP16[at + 2 * i + 1] / 32768;
-        }
-    };
-    node.connect(ctx.destination);
-    Module.zeltoxAudio = ctx;
-    var resume = function() {
-        if (ctx.state != 'running') ctx.resume();
-    };
-    window.addEventListener('mousedown', resume, true);
-    window.addEventListener('keydown', resume, true);
-    return 1;
-});
-
-EM_JS(int, web_audio_running, (), { return Module.zeltoxAudio && Module.zeltoxAudio.state == 'running' ? 1 : 0; });
-
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
-    if (frames > BLOCK_FRAMES) frames = BLOCK_FRAMES;
-    if (frames > 0) sound_render(block, frames);
-    return block;
-}
-
-void web_audio_open() {
-    sound_stand_in_reset();
-    if (start_web_audio(SOUND_RATE) == 0) return;
-    audio_open = true;
-    sound_set_synthesis(false);
-    sound_fm_install(FM_VECTOR);
-    sound_voice_enable(true);
-    silent_until_us = sdl_now_us();
-}
-
-void web_audio_tick() {
-    if (!audio_open) return;
+// The silent frames from where the last catch-up ended up to now.
+void catch_up_silently() {
     const int64_t now = sdl_now_us();
-    if (audible || web_audio_running()) {
-        if (!audible) sound_set_synthesis(true);
-        audible = true;
-        return;
-    }
     if (now - silent_until_us > CATCH_UP_MAX_US) silent_until_us = now - CATCH_UP_MAX_US;
     int64_t frames = (now - silent_until_us) * SOUND_RATE / 1000000;
     silent_until_us += frames * 1000000 / SOUND_RATE;
@@ -91,6 +36,35 @@ void web_audio_tick() {
         sound_render(block, n);
         frames -= n;
     }
+}
+
+}  // namespace
+
+// The output asks for frames only while its context runs: its first call
+// ends the silent time, and from then on the output keeps the time.
+extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
+    if (!audible) {
+        catch_up_silently();
+        sound_set_synthesis(true);
+        audible = true;
+    }
+    if (frames > BLOCK_FRAMES) frames = BLOCK_FRAMES;
+    if (frames > 0) sound_render(block, frames);
+    return block;
+}
+
+void web_audio_open() {
+    sound_stand_in_reset();
+    if (EM_ASM_INT({ return Module.zeltoxAudioStart($0); }, SOUND_RATE) == 0) return;
+    audio_open = true;
+    sound_set_synthesis(false);
+    sound_fm_install(FM_VECTOR);
+    sound_voice_enable(true);
+    silent_until_us = sdl_now_us();
+}
+
+void web_audio_tick() {
+    if (audio_open && !audible) catch_up_silently();
 }
 
 // Here rather than with the rest of the memory: a read may be a read of a
