@@ -3,8 +3,9 @@
 # on. Builds the release tree (build/release), forges a data set, runs the
 # headless figures (bench/bench.cpp), the sound stand-ins' (bench/sound),
 # the solver's (bench/solver) and the window's (bench/window.sh,
-# under its own Xvfb; xvfb, xdotool and imagemagick are installed when
-# missing, and dosbox and nasm for bench/window_figures.sh's comparison). Nothing here is a test: the figures are printed, not judged.
+# under its own Xvfb, beside DOSBox running bench/dosbox; xvfb, xdotool,
+# dosbox and nasm are installed when missing). Nothing here is a test: the
+# figures are printed, not judged.
 #
 #   bench/run.sh                 (make bench; BENCH_SECONDS per CPU figure, default 10)
 set -euo pipefail
@@ -17,7 +18,7 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-sound zeltox-bench-solver >/dev/null
 
 missing=()
-for p in xvfb xdotool imagemagick dosbox nasm; do
+for p in xvfb xdotool dosbox nasm; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

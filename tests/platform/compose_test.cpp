@@ -71,6 +71,34 @@ TEST(ComposeGraphics, PointerOverThePageClippedAtEveryEdge) {
     EXPECT_EQ(hidden[0], lut[page[0]]);
 }
 
+TEST(ComposeGraphics, ARectangleWritesWhatTheWholePictureHasThereAndNothingElse) {
+    std::vector<uint8_t> page(VGA_PAGE_SIZE);
+    for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>(i * 13 % 251);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = 0xFF000000u | static_cast<uint32_t>(i) * 0x010203u;
+    struct Case {
+        int x, y, w, h;  // the rectangle
+        int px, py;      // the pointer, cut by the rectangle's edge in some
+    };
+    const Case cases[] = {
+        {0, 0, 320, 200, 100, 100}, {100, 90, 8, 8, 95, 85},      {312, 192, 8, 8, 315, 190},
+        {-4, -4, 10, 10, -3, -3},   {300, 180, 50, 50, 310, 185}, {50, 50, 0, 5, 50, 50},
+    };
+    std::vector<uint32_t> whole(VGA_PAGE_SIZE);
+    for (const Case& c : cases) {
+        compose_graphics(page.data(), lut, true, c.px, c.py, PixelLayout::ARGB, whole.data());
+        std::vector<uint32_t> out(VGA_PAGE_SIZE, 0x12345678u);
+        compose_graphics_rect(page.data(), lut, true, c.px, c.py, PixelLayout::ARGB, c.x, c.y, c.w, c.h, out.data());
+        for (int y = 0; y < VGA_HEIGHT; ++y)
+            for (int x = 0; x < VGA_WIDTH; ++x) {
+                const bool in = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                const uint32_t expect = in ? whole[y * VGA_WIDTH + x] : 0x12345678u;
+                ASSERT_EQ(out[y * VGA_WIDTH + x], expect)
+                    << x << "," << y << " for the rectangle at " << c.x << "," << c.y;
+            }
+    }
+}
+
 const uint8_t* solid_glyph(uint8_t code) {
     static const uint8_t solid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     static const uint8_t blank[8] = {};

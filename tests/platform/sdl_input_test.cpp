@@ -93,8 +93,9 @@ TEST(SdlButtonQueue, OverflowKeepsTheFinalStateAndResetForgets) {
 }
 
 // Feeds polls at the given gaps (microseconds after the previous poll
-// ended); -1 stands for a delay of the game in between.
-std::vector<bool> pace(const std::vector<int64_t>& gaps, int event_at = -1) {
+// ended); -1 stands for a delay of the game in between. event_at: the poll
+// that finds an input event; woken_at: the poll whose sleep an event ends.
+std::vector<bool> pace(const std::vector<int64_t>& gaps, int event_at = -1, int woken_at = -1) {
     PollPacer p;
     std::vector<bool> slept;
     int64_t now = 1000000;
@@ -105,8 +106,9 @@ std::vector<bool> pace(const std::vector<int64_t>& gaps, int event_at = -1) {
             continue;
         }
         now += gaps[i];
-        slept.push_back(p.begin(now, static_cast<int>(i) == event_at));
-        p.end(now);
+        const bool sleeps = p.begin(now, static_cast<int>(i) == event_at);
+        slept.push_back(sleeps);
+        p.end(now, sleeps && static_cast<int>(i) == woken_at);
     }
     return slept;
 }
@@ -124,6 +126,11 @@ TEST(SdlPollPacer, SleepsOnlyWhenTheGameSpins) {
 
     // An input event starts the count afresh.
     EXPECT_EQ(pace({5, 5, 5, 5, 5, 5, 5}, 4), (std::vector<bool>{false, false, false, true, false, false, false}));
+
+    // So does one that ends a sleep: the reads that take it in (a position,
+    // then the buttons) must not sleep before the game has seen it.
+    EXPECT_EQ(pace({5, 5, 5, 5, 5, 5, 5, 5}, -1, 3),
+              (std::vector<bool>{false, false, false, true, false, false, true, true}));
 }
 
 TEST(SdlKeymap, SpecialKeysGiveBiosCodes) {

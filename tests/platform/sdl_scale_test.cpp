@@ -2,8 +2,10 @@
 // pixel at most on each boundary, nothing read or written outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sharp_scale.h"
@@ -95,60 +97,99 @@ TEST(SdlSharpScale, ShrinkingPicksSourcePixels) {
     EXPECT_EQ(out, (std::vector<uint32_t>{RED, BLUE, RED}));
 }
 
-TEST(SdlSharpScale, RowRangesWriteExactlyWhatAWholeRunWrites) {
-    // A picture, scaled whole; then some source rows change and only those
-    // are scaled again: the result must equal a whole run of the new
-    // picture, at upscaling, blending and shrinking factors.
+// A picture of distinct pixels, with the source rectangles inverted.
+struct Change {
+    int x0, y0, x1, y1;  // inclusive
+};
+std::vector<uint32_t> test_picture(int w, int h, const std::vector<Change>& changes) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+    for (const Change& c : changes)
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x) p[static_cast<size_t>(y) * w + x] ^= 0x00FFFFFFu;
+    return p;
+}
+
+TEST(SdlSharpScale, RectanglesWriteExactlyWhatAWholeRunWrites) {
+    // A picture, scaled whole; then some source rectangles change and only
+    // those are scaled again: the result must equal a whole run of the new
+    // picture, at upscaling, blending and shrinking factors, and each
+    // returned area is exactly where the output changed.
     struct Case {
         int sw, sh, dw, dh;
-        int first, last;  // the changed source rows
+        std::vector<Change> changes;
     };
     const Case cases[] = {
-        {320, 200, 960, 720, 57, 63},     // 3.6 down: blended boundary rows
-        {320, 200, 1280, 960, 0, 0},      // the first row
-        {320, 200, 1000, 750, 199, 199},  // the last row
-        {640, 400, 960, 720, 10, 390},    // shrinking down
-        {320, 200, 960, 720, 5, 5},
+        {320, 200, 960, 720, {{0, 57, 319, 63}}},                            // 3.6 down: blended boundary rows
+        {320, 200, 1280, 960, {{0, 0, 319, 0}}},                             // the first row
+        {320, 200, 1000, 750, {{0, 199, 319, 199}}},                         // the last row, 3.125 across
+        {640, 400, 960, 720, {{0, 10, 639, 390}}},                           // shrinking down
+        {320, 200, 960, 720, {{319, 5, 319, 5}}},                            // the last column
+        {320, 200, 960, 720, {{319, 199, 319, 199}}},                        // the last pixel
+        {320, 200, 1000, 750, {{0, 0, 0, 199}}},                             // the first column, blended
+        {320, 200, 1000, 750, {{78, 100, 108, 124}, {218, 100, 237, 119}}},  // two apart
+        {320, 200, 1000, 750, {{40, 30, 47, 30}, {48, 31, 55, 31}}},         // touching corners
+        {640, 400, 1000, 750, {{7, 8, 8, 9}}},                               // shrinking across a cell edge
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> before(static_cast<size_t>(c.sw) * c.sh), after;
-        for (size_t i = 0; i < before.size(); ++i) before[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
-        after = before;
-        for (int y = c.first; y <= c.last; ++y)
-            for (int x = 0; x < c.sw; ++x) after[static_cast<size_t>(y) * c.sw + x] ^= 0x00FFFFFFu;
-
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" +
+                     std::to_string(c.dh) + ", first change at " + std::to_string(c.changes[0].x0) + "," +
+                     std::to_string(c.changes[0].y0));
+        const std::vector<uint32_t> before = test_picture(c.sw, c.sh, {});
+        const std::vector<uint32_t> after = test_picture(c.sw, c.sh, c.changes);
         SharpScaler partial, whole;
-        std::vector<uint32_t> out(static_cast<size_t>(c.dw) * c.dh), expect(out.size());
+        std::vector<uint32_t> out(static_cast<size_t>(c.dw) * c.dh), expect(out.size()), old_out(out.size());
         partial.run(before.data(), c.sw, c.sh, out.data(), c.dw, c.dh, c.dw);
-        const SharpScaler::Rows rows =
-            partial.run_rows(after.data(), c.sw, c.sh, out.data(), c.dw, c.dh, c.dw, c.first, c.last);
+        old_out = out;
         whole.run(after.data(), c.sw, c.sh, expect.data(), c.dw, c.dh, c.dw);
-        int wrong = 0, changed_outside = 0;
+        std::vector<SharpScaler::Area> areas;
+        for (const Change& ch : c.changes)
+            areas.push_back(
+                partial.run_rect(after.data(), c.sw, c.sh, out.data(), c.dw, c.dh, c.dw, ch.x0, ch.y0, ch.x1, ch.y1));
+        int wrong = 0, outside = 0;
         for (int y = 0; y < c.dh; ++y)
             for (int x = 0; x < c.dw; ++x) {
                 const size_t i = static_cast<size_t>(y) * c.dw + x;
                 wrong += out[i] != expect[i];
-                // Rows outside the returned range must be rows a change cannot reach.
-                if ((y < rows.first || y > rows.last) && out[i] != expect[i]) ++changed_outside;
+                bool in_area = false;
+                for (const SharpScaler::Area& a : areas)
+                    in_area = in_area || (x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h);
+                outside += !in_area && old_out[i] != expect[i];
             }
-        EXPECT_EQ(wrong, 0) << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh << " rows " << c.first;
-        EXPECT_EQ(changed_outside, 0);
-        EXPECT_LE(rows.first, rows.last);
-        // The range is tight: the output rows that differ between the two
-        // pictures start and end at its ends.
-        std::vector<uint32_t> old_out(out.size());
-        SharpScaler old_run;
-        old_run.run(before.data(), c.sw, c.sh, old_out.data(), c.dw, c.dh, c.dw);
-        int first_diff = -1, last_diff = -1;
-        for (int y = 0; y < c.dh; ++y)
-            if (std::memcmp(&old_out[static_cast<size_t>(y) * c.dw], &expect[static_cast<size_t>(y) * c.dw],
-                            static_cast<size_t>(c.dw) * 4) != 0) {
-                if (first_diff < 0) first_diff = y;
-                last_diff = y;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(outside, 0) << "the output changed outside the areas returned";
+        // Each area is tight: its edge rows and columns hold a change.
+        for (const SharpScaler::Area& a : areas) {
+            ASSERT_GT(a.w, 0);
+            ASSERT_GT(a.h, 0);
+            const auto changed = [&](int x, int y) {
+                const size_t i = static_cast<size_t>(y) * c.dw + x;
+                return old_out[i] != expect[i];
+            };
+            bool top = false, bottom = false, left = false, right = false;
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                top = top || changed(x, a.y);
+                bottom = bottom || changed(x, a.y + a.h - 1);
             }
-        EXPECT_EQ(rows.first, first_diff);
-        EXPECT_EQ(rows.last, last_diff);
+            for (int y = a.y; y < a.y + a.h; ++y) {
+                left = left || changed(a.x, y);
+                right = right || changed(a.x + a.w - 1, y);
+            }
+            EXPECT_TRUE(top && bottom && left && right) << "area " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+        }
     }
+}
+
+TEST(SdlSharpScale, EmptyOrOutsideRectanglesWriteNothing) {
+    const std::vector<uint32_t> src = test_picture(320, 200, {});
+    std::vector<uint32_t> out(960 * 720, 7u);
+    SharpScaler s;
+    const Change empty[] = {{10, 10, 9, 10}, {320, 0, 400, 10}, {0, 200, 10, 300}, {-20, -20, -1, -1}};
+    for (const Change& c : empty) {
+        const SharpScaler::Area a = s.run_rect(src.data(), 320, 200, out.data(), 960, 720, 960, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(a.w * a.h, 0) << c.x0 << "," << c.y0;
+    }
+    EXPECT_EQ(std::count(out.begin(), out.end(), 7u), 960 * 720);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The windowed backend itself under SDL's dummy video driver, with window
 // events injected: a press that arrives together with a motion lands where
 // the pointer went, F12 writes a shot and never reaches the game, and a
-// present of only the changed rows leaves the window as a whole present
+// present of only the changed parts leaves the window as a whole present
 // would.
 #include <gtest/gtest.h>
 
@@ -118,20 +118,69 @@ TEST_F(SdlWindow, F12WritesAShotAndNeverReachesTheGame) {
     EXPECT_EQ(key_read(), 27);
 }
 
-TEST_F(SdlWindow, ChangedRowsPresentAsAWholePresentWould) {
+TEST_F(SdlWindow, ChangedPartsPresentAsAWholePresentWould) {
+    // Each case changes the page (and maybe the pointer) after a whole
+    // present; the partial present that follows must leave the window as
+    // a whole present of the new page does.
+    struct Change {
+        int x, y, w, h;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+        int pointer_x, pointer_y;  // driver's pointer in window points, -1: hidden
+    };
+    const Case cases[] = {
+        {"a strip of rows and a single pixel", {{100, 57, 40, 7}, {5, 199, 1, 1}}, 480, 360},
+        {"the last column", {{319, 0, 1, 200}}, -1, -1},
+        {"the last pixel", {{319, 199, 1, 1}}, -1, -1},
+        {"the first pixel and the first row", {{0, 0, 1, 1}, {0, 1, 320, 1}}, -1, -1},
+        {"two apart in the same rows", {{78, 100, 31, 25}, {218, 100, 20, 20}}, -1, -1},
+        {"both sides of a cell edge", {{7, 40, 1, 1}, {8, 41, 1, 1}}, -1, -1},
+        {"the pointer in the bottom right corner", {}, 958, 718},
+        {"the pointer moved off the top left", {{150, 150, 2, 2}}, 1, 1},
+    };
+    // The window as it opens, and with bars beside and above the picture.
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{960, 720}, {1000, 600}, {960, 800}};
     uint8_t* page = vga_page(0);
-    for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
-    ASSERT_TRUE(sdl_window_present(true));
-    // A strip of rows and a single row change; the pointer appears too.
-    for (int y = 57; y < 64; ++y) std::memset(page + y * 320 + 100, 200, 40);
-    page[199 * 320 + 5] = 9;
-    mouse_driver_show();
-    ASSERT_TRUE(sdl_window_present(false));
-    const std::vector<uint32_t> partial = sdl_window_pixels();
-    ASSERT_FALSE(partial.empty());
-    ASSERT_TRUE(sdl_window_present(true));
-    EXPECT_TRUE(partial == sdl_window_pixels()) << "the window differs from a whole present";
-    EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
+    for (const Size& size : sizes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            sdl_inject_window_size(size.w, size.h);
+            for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
+            mouse_driver_hide();
+            ASSERT_TRUE(sdl_window_present(true));
+            for (const Change& ch : c.changes)
+                for (int y = ch.y; y < ch.y + ch.h; ++y)
+                    for (int x = ch.x; x < ch.x + ch.w; ++x) page[y * 320 + x] ^= 0x5A;
+            if (c.pointer_x >= 0) {
+                sdl_window_mouse_at(c.pointer_x, c.pointer_y);
+                mouse_driver_show();
+            }
+            ASSERT_TRUE(sdl_window_present(false));
+            const std::vector<uint32_t> partial = sdl_window_pixels();
+            ASSERT_FALSE(partial.empty());
+            ASSERT_TRUE(sdl_window_present(true));
+            const std::vector<uint32_t> whole = sdl_window_pixels();
+            ASSERT_EQ(partial.size(), whole.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < whole.size(); ++i) wrong += partial[i] != whole[i];
+            EXPECT_EQ(wrong, 0u) << "pixels that differ from a whole present";
+            EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
+            // The bars are black.
+            if (size.w == 1000) {
+                EXPECT_EQ(whole[300 * 1000 + 0], 0u);
+                EXPECT_EQ(whole[300 * 1000 + 999], 0u);
+            }
+            if (size.h == 800) {
+                EXPECT_EQ(whole[0 * 960 + 480], 0u);
+                EXPECT_EQ(whole[799 * 960 + 480], 0u);
+            }
+        }
+    sdl_inject_window_size(960, 720);
     mouse_driver_hide();
 }
 

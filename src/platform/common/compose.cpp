@@ -1,5 +1,7 @@
 #include "platform/common/compose.h"
 
+#include <algorithm>
+
 namespace {
 
 // The driver's pointer: 'X' outline, 'o' fill, hot spot top left.
@@ -24,19 +26,31 @@ void compose_palette(const uint8_t dac[256][3], PixelLayout layout, uint32_t lut
 
 void compose_graphics(const uint8_t* page, const uint32_t lut[256], bool pointer, int px, int py, PixelLayout layout,
                       uint32_t* out) {
-    for (int i = 0; i < VGA_PAGE_SIZE; ++i) out[i] = lut[page[i]];
+    compose_graphics_rect(page, lut, pointer, px, py, layout, 0, 0, VGA_WIDTH, VGA_HEIGHT, out);
+}
+
+void compose_graphics_rect(const uint8_t* page, const uint32_t lut[256], bool pointer, int px, int py,
+                           PixelLayout layout, int x, int y, int w, int h, uint32_t* out) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, VGA_WIDTH), y1 = std::min(y + h, VGA_HEIGHT);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* in = page + row * VGA_WIDTH;
+        uint32_t* line = out + row * VGA_WIDTH;
+        for (int col = x0; col < x1; ++col) line[col] = lut[in[col]];
+    }
     if (!pointer) return;
     const uint32_t black = compose_pack(layout, 0, 0, 0);
     const uint32_t white = compose_pack(layout, 255, 255, 255);
     for (int r = 0; r < POINTER_H; ++r) {
-        const int y = py + r;
-        if (y < 0) continue;
-        if (y >= VGA_HEIGHT) break;
+        const int row = py + r;
+        if (row < y0) continue;
+        if (row >= y1) break;
         for (int c = 0; c < POINTER_W; ++c) {
-            const int x = px + c;
+            const int col = px + c;
             const char p = POINTER[r][c];
-            if (x < 0 || x >= VGA_WIDTH || p == '.') continue;
-            out[y * VGA_WIDTH + x] = p == 'X' ? black : white;
+            if (col < x0 || col >= x1 || p == '.') continue;
+            out[row * VGA_WIDTH + col] = p == 'X' ? black : white;
         }
     }
 }

@@ -27,6 +27,11 @@ void compose_palette(const uint8_t dac[256][3], PixelLayout layout, uint32_t lut
 void compose_graphics(const uint8_t* page, const uint32_t lut[256], bool pointer, int px, int py, PixelLayout layout,
                       uint32_t* out);
 
+// As compose_graphics, but only the pixels of the rectangle x, y, w x h
+// (clipped to the screen) are written; the rest of out is left as it was.
+void compose_graphics_rect(const uint8_t* page, const uint32_t lut[256], bool pointer, int px, int py,
+                           PixelLayout layout, int x, int y, int w, int h, uint32_t* out);
+
 struct TextScreenView {
     const uint8_t (*cells)[CONSOLE_COLUMNS];
     const uint8_t* (*glyph)(uint8_t code);  // eight rows, bit 7 left

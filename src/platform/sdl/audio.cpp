@@ -5,6 +5,8 @@
 // block answers every call with AX = 1, "initialisation failed".
 #include <SDL.h>
 
+#include <thread>
+
 #include "platform/audio/sound_stand_in.h"
 #include "platform/common/journal.h"
 #include "platform/dos.h"
@@ -20,6 +22,11 @@ constexpr int BYTES_PER_FRAME = 4;
 constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
 
 SDL_AudioDeviceID device = 0;
+// SDL's audio shut down after a failed open. That can wait a tenth of a
+// second for a device-watching thread of SDL's own (ALSA's), which need not
+// hold up the first picture: it runs beside the game, touching nothing the
+// game or the window use, and is joined before SDL itself is shut down.
+std::thread audio_quit;
 
 void fill(void*, Uint8* stream, int bytes) {
     sound_render(reinterpret_cast<int16_t*>(stream), bytes / BYTES_PER_FRAME);
@@ -42,7 +49,7 @@ bool sdl_audio_open() {
     // No changes allowed: SDL converts rate and format to what the device takes.
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audio_quit = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
         return false;
     }
     // Set up before the audio thread starts rendering.
@@ -56,6 +63,7 @@ bool sdl_audio_open() {
 }
 
 void sdl_audio_close() {
+    if (audio_quit.joinable()) audio_quit.join();
     if (device == 0) return;
     SDL_CloseAudioDevice(device);
     device = 0;

@@ -14,6 +14,10 @@ void sdl_inject_button(int wx, int wy, bool down);
 // A key pressed and released, by host scan code (keymap.h), then pumped.
 void sdl_inject_key(int host_scancode);
 
+// The window resized to w x h points, as a player dragging its border
+// does, then pumped.
+void sdl_inject_window_size(int w, int h);
+
 // The window surface as presented, as 0xRRGGBB words row by row; empty
 // when the window draws through a renderer or has no surface.
 std::vector<uint32_t> sdl_window_pixels();

@@ -71,6 +71,17 @@ int64_t sdl_now_us();
 bool sdl_window_open();
 void sdl_window_close();
 
+// The window system's connection when it is X11 (fd < 0 otherwise): its
+// socket and the length of Xlib's event queue. With them the pump looks
+// for events with one system call instead of asking SDL, which reads the
+// socket several times over, and a wait sleeps on the socket to the
+// microsecond. Set by sdl_window_open.
+struct HostConnection {
+    int fd = -1;
+    const int* queued = nullptr;
+};
+extern HostConnection sdl_connection;
+
 // Handles every pending window event and presents the page on display when
 // a refresh is due and something changed. Returns true when an input event
 // (mouse, key) arrived.

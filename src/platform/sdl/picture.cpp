@@ -48,23 +48,28 @@ bool sdl_picture_changed() {
     return std::memcmp(last.page, sdl.pages[sdl.shown_page], VGA_PAGE_SIZE) != 0;
 }
 
-void sdl_picture_dirty_rows(uint8_t* dirty) {
-    const bool all =
-        sdl.mode == VGA_MODE_TEXT || last.mode != sdl.mode || std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0;
-    std::memset(dirty, all ? 1 : 0, COMPOSE_TEXT_H);
-    if (all) return;
+void sdl_picture_dirty(DirtyGrid* grid) {
+    const bool text = sdl.mode == VGA_MODE_TEXT;
+    grid->clear(text ? COMPOSE_TEXT_W : VGA_WIDTH, text ? COMPOSE_TEXT_H : VGA_HEIGHT);
+    if (text || last.mode != sdl.mode || std::memcmp(last.dac, sdl.dac, sizeof last.dac) != 0) {
+        grid->mark_all();
+        return;
+    }
     const uint8_t* page = sdl.pages[sdl.shown_page];
-    for (int y = 0; y < VGA_HEIGHT; ++y)
-        dirty[y] = std::memcmp(page + y * VGA_WIDTH, last.page + y * VGA_WIDTH, VGA_WIDTH) != 0;
+    for (int y = 0; y < VGA_HEIGHT; ++y) grid->mark_row_changes(y, page + y * VGA_WIDTH, last.page + y * VGA_WIDTH);
     const bool moved = last.pointer != sdl.pointer_visible ||
                        (sdl.pointer_visible && (last.pointer_x != sdl.mouse_cx / 2 || last.pointer_y != sdl.mouse_dy));
-    for (int r = 0; moved && r < POINTER_H; ++r) {
-        if (last.pointer && last.pointer_y + r < VGA_HEIGHT) dirty[last.pointer_y + r] = 1;
-        if (sdl.pointer_visible && sdl.mouse_dy + r < VGA_HEIGHT) dirty[sdl.mouse_dy + r] = 1;
-    }
+    if (!moved) return;
+    if (last.pointer) grid->mark(last.pointer_x, last.pointer_y, POINTER_W, POINTER_H);
+    if (sdl.pointer_visible) grid->mark(sdl.mouse_cx / 2, sdl.mouse_dy, POINTER_W, POINTER_H);
 }
 
 void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h) {
+    const PictureRect whole{0, 0, VGA_WIDTH, VGA_HEIGHT};
+    sdl_picture_take_rects(layout, out, w, h, &whole, 1);
+}
+
+void sdl_picture_take_rects(PixelLayout layout, uint32_t* out, int* w, int* h, const PictureRect* rects, int count) {
     remember();
     if (sdl.mode == VGA_MODE_TEXT) {
         const TextScreenView view{sdl.console.text, console_glyph,       sdl.console.col,  sdl.console.row,
@@ -76,7 +81,9 @@ void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h) {
     }
     uint32_t lut[256];
     compose_palette(sdl.dac, layout, lut);
-    compose_graphics(sdl.pages[sdl.shown_page], lut, sdl.pointer_visible, sdl.mouse_cx / 2, sdl.mouse_dy, layout, out);
+    for (int i = 0; i < count; ++i)
+        compose_graphics_rect(sdl.pages[sdl.shown_page], lut, sdl.pointer_visible, sdl.mouse_cx / 2, sdl.mouse_dy,
+                              layout, rects[i].x, rects[i].y, rects[i].w, rects[i].h, out);
     *w = VGA_WIDTH;
     *h = VGA_HEIGHT;
 }

@@ -5,17 +5,23 @@
 #include <cstdint>
 
 #include "platform/common/compose.h"
+#include "platform/sdl/dirty_rects.h"
 
 // True when the picture differs from the one taken last.
 bool sdl_picture_changed();
 
-// One flag per picture row (room for COMPOSE_TEXT_H): set where the picture
-// differs from the one taken last, page rows and the rows the pointer left
-// or entered; every row after a change of mode or palette, in text mode,
-// and before the first take.
-void sdl_picture_dirty_rows(uint8_t* dirty);
+// Marks in grid (cleared first, sized to the picture) where the picture
+// differs from the one taken last: page pixels and where the pointer was
+// and is; everything after a change of mode or palette, in text mode, and
+// before the first take.
+void sdl_picture_dirty(DirtyGrid* grid);
 
 // Composes the picture into out (room for COMPOSE_TEXT_W x COMPOSE_TEXT_H
 // pixels), stores its size (320x200, or 640x400 for the text screen) and
 // remembers it as the one presented.
 void sdl_picture_take(PixelLayout layout, uint32_t* out, int* w, int* h);
+
+// As sdl_picture_take, but in graphics mode only the rectangles are
+// composed: out must hold the picture taken last, and the rectangles must
+// cover what sdl_picture_dirty marked.
+void sdl_picture_take_rects(PixelLayout layout, uint32_t* out, int* w, int* h, const PictureRect* rects, int count);

@@ -23,8 +23,13 @@ struct PollPacer {
         return streak >= SPIN_POLLS;
     }
 
-    // At the end of a poll (after any wait).
-    void end(int64_t now_us) { last_done_us = now_us; }
+    // At the end of a poll (after any wait); event_arrived: the wait ended
+    // with input, which the game has yet to read, so the polls that read it
+    // must not sleep.
+    void end(int64_t now_us, bool event_arrived = false) {
+        last_done_us = now_us;
+        if (event_arrived) streak = 0;
+    }
 
     // A delay is a frame boundary: the loop is paced by itself.
     void delay_seen() { streak = 0; }

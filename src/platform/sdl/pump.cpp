@@ -2,12 +2,14 @@
 // turns window events into driver and key-buffer state, and presents at
 // most once per display refresh, only when the picture changed.
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/common/key_text.h"
 #include "platform/display.h"
@@ -39,11 +41,30 @@ constexpr int64_t IDLE_WAIT_US = 50000;
 // After input the frame is looked for this much later: a press that comes
 // with its motion (a touchscreen, a remote desktop) then shows the game's
 // answer in the first present instead of a present for the motion alone.
+// A game that is back in an input wait sooner has drawn its answer, which
+// is then shown at once.
 constexpr int64_t INPUT_GRACE_US = 1500;
+
+// Presents are at least a refresh less this apart.
+constexpr int64_t PRESENT_SLACK_US = 2000;
+
+// With the X connection known, SDL reads the socket only when it holds
+// something, after a present (whose sync may have read events ahead), and
+// at least this often, for what SDL does on its own schedule.
+constexpr int64_t FULL_PUMP_US = 10000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
 int64_t last_present_us = -1000000;
+// The first input since the last present, -1 when none: the check it
+// brought forward stands, so a stream of input cannot put it off.
+int64_t input_since_us = -1;
+// A button or a key since the last present: the game answers those, and
+// when it is back in an input wait its answer is drawn.
+bool answer_pending = false;
+int64_t last_full_pump_us = -1000000;
+bool read_ahead = true;  // Xlib may hold events the socket no longer shows
+uint32_t presented_dac = 0;
 
 // ZELTOX_FRAME_LOG=FILE: one line per input event and per present, in
 // microseconds of the wall clock, for the window benchmarks.
@@ -70,7 +91,11 @@ void frame_log_present() {
     if (frame_log == nullptr) return;
     const uint8_t* page = vga_page(vga_shown_page());
     const bool black = vga_mode() == VGA_MODE_GRAPHICS && std::count(page, page + VGA_PAGE_SIZE, 0) == VGA_PAGE_SIZE;
-    frame_log_line(black ? "present black" : "present");
+    // A new palette (a fade) is told apart too: on an animated screen it
+    // is the first frame that answers a click.
+    const bool palette = sdl.dac_version != presented_dac;
+    presented_dac = sdl.dac_version;
+    frame_log_line(black ? "present black" : palette ? "present palette" : "present");
 }
 bool force_present = true;
 uint16_t held_buttons = 0;
@@ -144,12 +169,20 @@ bool handle(const SDL_Event& e) {
             frame_log_line("press");
         } else {
             held_buttons &= static_cast<uint16_t>(~bit);
+            frame_log_line("release");
         }
         sdl.buttons.push(held_buttons, sdl.mouse_cx, sdl.mouse_dy);
+        answer_pending = true;
         return true;
     }
-    case SDL_KEYDOWN: key_down(e.key); return true;
-    case SDL_TEXTINPUT: push_utf8_text(e.text.text, push_code); return true;
+    case SDL_KEYDOWN:
+        key_down(e.key);
+        answer_pending = true;
+        return true;
+    case SDL_TEXTINPUT:
+        push_utf8_text(e.text.text, push_code);
+        answer_pending = true;
+        return true;
     default: return false;
     }
 }
@@ -161,30 +194,63 @@ int64_t sdl_now_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+namespace {
+
+// Whether SDL must read the window system for events.
+bool host_may_have_events(int64_t now) {
+    if (sdl_connection.fd < 0 || read_ahead || *sdl_connection.queued > 0) return true;
+    if (now - last_full_pump_us >= FULL_PUMP_US) return true;
+    pollfd p{sdl_connection.fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
+void full_pump(int64_t now) {
+    SDL_PumpEvents();
+    last_full_pump_us = now;
+    read_ahead = false;
+}
+
+}  // namespace
+
 bool sdl_pump() {
     bool input = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) input = handle(e) || input;
     const int64_t now = sdl_now_us();
+    if (host_may_have_events(now)) full_pump(now);
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        input = handle(e) || input;
+        read_ahead = true;  // a handler may have talked to the window system
+    }
     const int64_t period = sdl_window_refresh_us();
-    if (input) frame_log_line("input");
-    // The game answers input after this poll returns: its frame is looked
-    // for shortly after, still at most one present a refresh. A stream of
-    // input (a moving pointer) still presents every second refresh.
-    if (input && now - last_present_us < 2 * period) {
-        next_check_us = std::max(now + INPUT_GRACE_US, last_present_us + period - 2000);
+    if (input) {
+        // Reading the events can wait for the X server: the game sees them
+        // only now.
+        const int64_t handled = sdl_now_us();
+        frame_log_line("input");
+        // The game answers input after this poll returns: its frame is
+        // looked for shortly after, still at most one present a refresh.
+        // Input that keeps coming (a moving pointer) does not put the
+        // check off again.
+        if (input_since_us < 0 || handled - input_since_us > period) {
+            next_check_us = std::max(handled + INPUT_GRACE_US, last_present_us + period - PRESENT_SLACK_US);
+            input_since_us = handled;
+        }
         return true;
     }
     if (now >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
-        // After a present (which may have waited for the retrace) the next
-        // one is due a little before the next retrace.
+        // After a present the next one is due a little before the next
+        // refresh. A check before the game has drawn its answer to input
+        // leaves that pending.
         if (presented) {
+            input_since_us = -1;
+            answer_pending = false;
             last_present_us = sdl_now_us();
+            read_ahead = true;  // waiting for the X server reads its events ahead
             frame_log_present();
         }
-        next_check_us = presented ? last_present_us + period - 2000 : now + period / 2;
+        next_check_us = presented ? last_present_us + period - PRESENT_SLACK_US : now + period / 2;
         sdl_window_remember_if_due();
     }
     return input;
@@ -192,7 +258,20 @@ bool sdl_pump() {
 
 namespace {
 
+// Sleeps until the socket has something or until passes; SDL's own wait
+// (to the millisecond) without the X connection.
 bool wait_until(int64_t until) {
+    if (sdl_connection.fd >= 0) {
+        const int64_t now = sdl_now_us();
+        if (read_ahead || *sdl_connection.queued > 0) full_pump(now);
+        const int64_t left = until - sdl_now_us();
+        if (left > 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            const timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+            pollfd p{sdl_connection.fd, POLLIN, 0};
+            ppoll(&p, 1, &ts, nullptr);
+        }
+        return sdl_pump();
+    }
     const int64_t left = until - sdl_now_us();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<int64_t>(1, left / 1000)));
     return sdl_pump();
@@ -201,14 +280,24 @@ bool wait_until(int64_t until) {
 }  // namespace
 
 bool sdl_wait(int64_t max_us) {
+    // A check that is due is made before any sleep.
+    if (sdl_now_us() >= next_check_us && sdl_pump()) return true;
     const int64_t now = sdl_now_us();
-    return wait_until(std::min(now + max_us, std::max(next_check_us, now + 1000)));
+    const int64_t floor = sdl_connection.fd >= 0 ? now : now + 1000;  // SDL's wait counts milliseconds
+    return wait_until(std::min(now + max_us, std::max(next_check_us, floor)));
 }
 
 bool sdl_wait_idle(int64_t max_us) {
     // Something drawn since the last present is shown at the next refresh;
     // otherwise only input or the time limit ends the wait.
-    if (sdl_window_changed()) return sdl_wait(max_us);
+    if (sdl_window_changed()) {
+        // Back in an input wait, the game has drawn its answer to the
+        // button or key it had: shown now, as far as the refresh allows.
+        if (answer_pending)
+            next_check_us = std::min(
+                next_check_us, std::max(sdl_now_us(), last_present_us + sdl_window_refresh_us() - PRESENT_SLACK_US));
+        return sdl_wait(max_us);
+    }
     return wait_until(sdl_now_us() + max_us);
 }
 
@@ -216,8 +305,8 @@ int64_t sdl_next_check_us() { return next_check_us; }
 
 void sdl_input_poll() {
     const bool input = sdl_pump();
-    if (pacer.begin(sdl_now_us(), input)) sdl_wait_idle(IDLE_WAIT_US);
-    pacer.end(sdl_now_us());
+    const bool woken = pacer.begin(sdl_now_us(), input) && sdl_wait_idle(IDLE_WAIT_US);
+    pacer.end(sdl_now_us(), woken);
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }

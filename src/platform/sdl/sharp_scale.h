@@ -54,53 +54,79 @@ struct SharpScaler {
         run_rows(src, sw, sh, dst, dw, dh, dst_pitch, 0, sh - 1);
     }
 
-    // As run, but only the output rows that source rows first..last reach
-    // are written, exactly as run writes them; the other rows of dst keep
-    // what a previous run wrote there. Returns the output rows written
-    // (last < first when none).
-    struct Rows {
-        int first, last;
+    // As run, but only the output pixels that the source rectangle
+    // x0..x1, y0..y1 (inclusive) reaches are written, exactly as run writes
+    // them; the rest of dst keeps what a previous run wrote there. Returns
+    // the output rectangle written (empty when none).
+    struct Area {
+        int x, y, w, h;
     };
-    Rows run_rows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch, int first,
-                  int last) {
-        Rows written{0, -1};
+    Area run_rect(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch, int x0, int y0,
+                  int x1, int y1) {
+        Area written{0, 0, 0, 0};
         if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return written;
         if (sw != src_w || dw != dst_w) scale_axis_build(sw, dw, cols);
         if (sh != src_h || dh != dst_h) scale_axis_build(sh, dh, rows);
         src_w = sw, src_h = sh, dst_w = dw, dst_h = dh;
-        first = first < 0 ? 0 : first;
-        last = last >= sh ? sh - 1 : last;
-        if (first > last) return written;
+        x0 = x0 < 0 ? 0 : x0;
+        y0 = y0 < 0 ? 0 : y0;
+        x1 = x1 >= sw ? sw - 1 : x1;
+        y1 = y1 >= sh ? sh - 1 : y1;
+        if (x0 > x1 || y0 > y1) return written;
+        const Span across = reached(cols, dw, x0, x1);
+        const Span down = reached(rows, dh, y0, y1);
+        if (across.first > across.last || down.first > down.last) return written;
         wide.resize(static_cast<size_t>(sh) * static_cast<size_t>(dw));
-        // An output row blends source rows i and i + 1, so the rows beside
-        // the range are needed too.
-        const int wide_first = first > 0 ? first - 1 : 0;
-        const int wide_last = last + 1 < sh ? last + 1 : last;
+        // An output pixel blends source pixels i and i + 1, so the source
+        // rows beside the range are needed too.
+        const int wide_first = y0 > 0 ? y0 - 1 : 0;
+        const int wide_last = y1 + 1 < sh ? y1 + 1 : y1;
         for (int y = wide_first; y <= wide_last; ++y) {
             const uint32_t* in = src + static_cast<size_t>(y) * sw;
             uint32_t* out = wide.data() + static_cast<size_t>(y) * dw;
-            for (int x = 0; x < dw; ++x) {
+            for (int x = across.first; x <= across.last; ++x) {
                 const int i = cols.index[static_cast<size_t>(x)];
                 const uint16_t s = cols.share[static_cast<size_t>(x)];
                 out[x] = s == 256 ? in[i] : blend_argb(in[i], in[i + 1], s);
             }
         }
-        for (int y = 0; y < dh; ++y) {
+        const size_t n = static_cast<size_t>(across.last - across.first + 1);
+        for (int y = down.first; y <= down.last; ++y) {
             const int i = rows.index[static_cast<size_t>(y)];
             const uint16_t s = rows.share[static_cast<size_t>(y)];
-            const bool reached = (i >= first && i <= last) || (s != 256 && i + 1 >= first && i + 1 <= last);
-            if (!reached) continue;
-            if (written.last < written.first) written.first = y;
-            written.last = y;
-            const uint32_t* top = wide.data() + static_cast<size_t>(i) * dw;
-            uint32_t* out = dst + static_cast<size_t>(y) * dst_pitch;
+            const uint32_t* top = wide.data() + static_cast<size_t>(i) * dw + across.first;
+            uint32_t* out = dst + static_cast<size_t>(y) * dst_pitch + across.first;
             if (s == 256) {
-                std::memcpy(out, top, static_cast<size_t>(dw) * sizeof(uint32_t));
+                std::memcpy(out, top, n * sizeof(uint32_t));
                 continue;
             }
             const uint32_t* bottom = top + dw;
-            for (int x = 0; x < dw; ++x) out[x] = blend_argb(top[x], bottom[x], s);
+            for (size_t x = 0; x < n; ++x) out[x] = blend_argb(top[x], bottom[x], s);
         }
-        return written;
+        return {across.first, down.first, across.last - across.first + 1, down.last - down.first + 1};
+    }
+
+    // Whole rows first..last of the source.
+    Area run_rows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch, int first,
+                  int last) {
+        return run_rect(src, sw, sh, dst, dw, dh, dst_pitch, 0, first, sw - 1, last);
+    }
+
+private:
+    struct Span {
+        int first, last;
+    };
+    // The output coordinates whose pixel takes a share of a source index in
+    // first..last; the axis is monotonic, so they form one run.
+    static Span reached(const ScaleAxis& axis, int dst, int first, int last) {
+        Span span{0, -1};
+        for (int o = 0; o < dst; ++o) {
+            const int i = axis.index[static_cast<size_t>(o)];
+            const bool blends = axis.share[static_cast<size_t>(o)] != 256;
+            if (!((i >= first && i <= last) || (blends && i + 1 >= first && i + 1 <= last))) continue;
+            if (span.last < span.first) span.first = o;
+            span.last = o;
+        }
+        return span;
     }
 };

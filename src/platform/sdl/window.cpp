@@ -1,10 +1,11 @@
 // The window: converts the page on display (or the text screen) with the
 // current DAC and scales it crisply (sharp_scale.h) into the 4:3 letterbox.
-// By default the scaled rows go straight into the window surface and only
-// the rows that changed are scaled and handed to the X server; no GL stack
-// is loaded. With the gpu renderer setting the picture goes through a
-// streaming texture instead. Presents only when the picture changed.
+// By default the scaled picture goes straight into the window surface and
+// only the rectangles that changed are composed, scaled and handed to the
+// X server; no GL stack is loaded. With the gpu renderer setting the
+// picture goes through a streaming texture instead. Presents only when the picture changed.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +27,8 @@ namespace {
 
 constexpr int TEXT_W = COMPOSE_TEXT_W;
 constexpr int TEXT_H = COMPOSE_TEXT_H;
-// Rows of the picture that changed closer than this go up as one band.
-constexpr int BAND_GAP = 4;
+// Rectangles of a partial present; more changes are merged into fewer.
+constexpr int MAX_PARTS = 32;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;  // only with the gpu setting
@@ -107,63 +108,66 @@ bool present_renderer(int w, int h) {
     return true;
 }
 
-// ---- the default path: the window surface, changed rows only ----
+// ---- the default path: the window surface, changed rectangles only ----
 
-struct Band {
-    int first, last;
-};
-
-// Runs of dirty picture rows, close runs joined.
-int changed_bands(const uint8_t* dirty, int h, Band* bands, int max_bands) {
-    int n = 0;
-    for (int y = 0; y < h; ++y) {
-        if (!dirty[y]) continue;
-        if (n > 0 && y - bands[n - 1].last <= BAND_GAP) {
-            bands[n - 1].last = y;
-        } else if (n < max_bands) {
-            bands[n++] = {y, y};
-        } else {
-            bands[n - 1].last = y;
-        }
-    }
-    return n;
+bool surface_moved(const SDL_Surface* surface, int w, int h, const ViewRect& r) {
+    return !shown.valid || surface != shown.surface || surface->w != shown.w || surface->h != shown.h ||
+           w != shown.pic_w || h != shown.pic_h || r.x != shown.rect.x || r.y != shown.rect.y || r.w != shown.rect.w ||
+           r.h != shown.rect.h;
 }
 
-bool present_surface(int w, int h, bool force, const uint8_t* dirty) {
+// Black where the letterbox leaves the surface bare; the picture covers
+// the rest.
+void fill_bars(SDL_Surface* surface, const ViewRect& r) {
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {{0, 0, surface->w, r.y},
+                             {0, r.y + r.h, surface->w, surface->h - r.y - r.h},
+                             {0, r.y, r.x, r.h},
+                             {r.x + r.w, r.y, surface->w - r.x - r.w, r.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(surface, &b, black);
+}
+
+// The picture (complete in pixels) into the window surface: the whole of
+// it, or the parts the picture rectangles reach.
+bool present_surface(int w, int h, bool whole, const PictureRect* parts, int count) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return false;
     const ViewRect r = letterbox_rect(surface->w, surface->h, sdl_settings.integer_scale);
-    const bool whole = force || !shown.valid || surface != shown.surface || surface->w != shown.w ||
-                       surface->h != shown.h || w != shown.pic_w || h != shown.pic_h || r.x != shown.rect.x ||
-                       r.y != shown.rect.y || r.w != shown.rect.w || r.h != shown.rect.h;
-    Band bands[16];
-    const int n = whole ? (bands[0] = {0, h - 1}, 1) : changed_bands(dirty, h, bands, 16);
-    if (n == 0) return false;
+    whole = whole || surface_moved(surface, w, h, r);
+    const PictureRect all{0, 0, w, h};
+    if (whole) {
+        parts = &all;
+        count = 1;
+    }
+    if (count == 0) return false;
 
     const uint32_t format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (whole) fill_bars(surface, r);
     auto* base = static_cast<uint8_t*>(surface->pixels);
     const int bpp = surface->format->BytesPerPixel;
     if (!direct) staging.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
-    SDL_Rect rects[16];
+    SDL_Rect rects[MAX_PARTS];
     int rect_count = 0;
-    for (int i = 0; i < n; ++i) {
-        SharpScaler::Rows rows{0, -1};
+    for (int i = 0; i < count && rect_count < MAX_PARTS; ++i) {
+        const PictureRect& p = parts[i];
+        const int x1 = p.x + p.w - 1, y1 = p.y + p.h - 1;
+        SharpScaler::Area a{0, 0, 0, 0};
         if (direct) {
             auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(r.y) * surface->pitch) + r.x;
-            rows = scaler.run_rows(pixels, w, h, dst, r.w, r.h, surface->pitch / 4, bands[i].first, bands[i].last);
+            a = scaler.run_rect(pixels, w, h, dst, r.w, r.h, surface->pitch / 4, p.x, p.y, x1, y1);
         } else {
-            rows = scaler.run_rows(pixels, w, h, staging.data(), r.w, r.h, r.w, bands[i].first, bands[i].last);
-            if (rows.last >= rows.first)
+            a = scaler.run_rect(pixels, w, h, staging.data(), r.w, r.h, r.w, p.x, p.y, x1, y1);
+            if (a.w > 0 && a.h > 0)
                 SDL_ConvertPixels(
-                    r.w, rows.last - rows.first + 1, SDL_PIXELFORMAT_ARGB8888,
-                    staging.data() + static_cast<size_t>(rows.first) * r.w, r.w * 4, format,
-                    base + static_cast<size_t>(r.y + rows.first) * surface->pitch + static_cast<size_t>(r.x) * bpp,
+                    a.w, a.h, SDL_PIXELFORMAT_ARGB8888, staging.data() + static_cast<size_t>(a.y) * r.w + a.x, r.w * 4,
+                    format,
+                    base + static_cast<size_t>(r.y + a.y) * surface->pitch + static_cast<size_t>(r.x + a.x) * bpp,
                     surface->pitch);
         }
-        if (rows.last >= rows.first) rects[rect_count++] = {r.x, r.y + rows.first, r.w, rows.last - rows.first + 1};
+        if (a.w > 0 && a.h > 0) rects[rect_count++] = {r.x + a.x, r.y + a.y, a.w, a.h};
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const int result =
@@ -179,6 +183,21 @@ bool present_surface(int w, int h, bool force, const uint8_t* dirty) {
 }
 
 // ---- opening ----
+
+HostConnection connection_of(SDL_Window* w) {
+    HostConnection c;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
+        c.fd = ConnectionNumber(info.info.x11.display);
+        c.queued = &reinterpret_cast<_XPrivDisplay>(info.info.x11.display)->qlen;
+    }
+#else
+    (void)w;
+#endif
+    return c;
+}
 
 bool is_fallback_driver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
@@ -234,6 +253,8 @@ void window_state(bool* fullscreen, int* w, int* h) {
 
 }  // namespace
 
+HostConnection sdl_connection;
+
 bool sdl_window_open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -276,6 +297,7 @@ bool sdl_window_open() {
     if (gpu && renderer == nullptr)
         std::fprintf(stderr, "zeltox: no gpu renderer (%s); drawing in software\n", SDL_GetError());
     SDL_ShowWindow(window);
+    sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
     if (sdl_settings.window_w <= 0 && !remembered.fullscreen) {
         remembered.w = w;
@@ -295,6 +317,7 @@ void sdl_window_close() {
     renderer = nullptr;
     window = nullptr;
     shown.valid = false;
+    sdl_connection = HostConnection{};
     SDL_Quit();
 }
 
@@ -334,12 +357,20 @@ bool sdl_window_changed() { return sdl_picture_changed(); }
 bool sdl_window_present(bool force) {
     if (window == nullptr) return false;
     if (!force && !sdl_picture_changed()) return false;
-    // The rows that changed, found before the picture is taken.
-    uint8_t dirty[TEXT_H];
-    sdl_picture_dirty_rows(dirty);
+    // What changed, found before the picture is taken; only that is
+    // composed into pixels, which holds the picture presented last.
+    static DirtyGrid dirty;
+    sdl_picture_dirty(&dirty);
+    if (force || renderer != nullptr) dirty.mark_all();
+    PictureRect parts[MAX_PARTS];
+    const int count = dirty_rects(dirty, parts, MAX_PARTS);
     int w = 0, h = 0;
-    sdl_picture_take(PixelLayout::ARGB, pixels, &w, &h);
-    return renderer != nullptr ? present_renderer(w, h) : present_surface(w, h, force, dirty);
+    sdl_picture_take_rects(PixelLayout::ARGB, pixels, &w, &h, parts, count);
+    if (renderer != nullptr) return present_renderer(w, h);
+    const bool presented = present_surface(w, h, force, parts, count);
+    // A present that did not reach the window leaves it behind the picture.
+    if (!presented) shown.valid = false;
+    return presented;
 }
 
 void sdl_window_note_change() {
@@ -368,6 +399,12 @@ void sdl_window_remember_now() {
         remembered.h = h;
     }
     sdl_settings_save(keys);
+}
+
+void sdl_inject_window_size(int w, int h) {
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, w, h);
+    sdl_pump();
 }
 
 std::vector<uint32_t> sdl_window_pixels() {

@@ -135,8 +135,8 @@ bool sdl_wait_idle(int64_t max_us) {
 void sdl_input_poll() {
     ++input_reads;
     const bool input = sdl_pump();
-    if (pacer.begin(sdl_now_us(), input)) sdl_wait_idle(IDLE_WAIT_US);
-    pacer.end(sdl_now_us());
+    const bool woken = pacer.begin(sdl_now_us(), input) && sdl_wait_idle(IDLE_WAIT_US);
+    pacer.end(sdl_now_us(), woken);
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
