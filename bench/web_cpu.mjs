@@ -26,6 +26,10 @@ const runs = Number(args[2] || 3);
 const script_processor = process.argv.includes('--script-processor');
 const TICKS = 100;  // USER_HZ on Linux
 const SOUND_RATE = 49716;
+// Before each figure: past the title's dissolve, and past the browser's
+// background compiling of the wasm that has just become hot, which would
+// otherwise add a second's worth of a core to a still screen.
+const SETTLE_MS = 8000;
 
 // Every process below root, root included.
 function tree(root) {
@@ -86,7 +90,7 @@ async function open_page(url, hide) {
     if (hide) await b.send('Page.addScriptToEvaluateOnNewDocument', { source: hide });
     await b.navigate(url);
     await b.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
-    await sleep(2000);  // past the title's dissolve
+    await sleep(SETTLE_MS);
     return b;
 }
 
@@ -98,7 +102,7 @@ async function to_pass_code(b) {
     await b.mouse('mousePressed', x, y, 1);
     await sleep(100);
     await b.mouse('mouseReleased', x, y, 0);
-    await sleep(3000);
+    await sleep(SETTLE_MS);
 }
 
 // The fastest of several bursts of 1 s of music, as % of a core.

@@ -362,6 +362,54 @@ int64_t run_delays(int count, uint32_t ms, int64_t late_us, int64_t pause_us) {
 
 }  // namespace
 
+// Runs delays of `ms` on a host that ends a delay at once when its deadline
+// is no later than the next frame boundary (every frame_us), and otherwise
+// at the deadline; the game takes pause_us between delays. Returns where
+// the last delay's deadline falls after the start, and counts the sleeps.
+int64_t run_ahead(int count, uint32_t ms, int64_t frame_us, int64_t pause_us, int* sleeps) {
+    DelayCarry carry;
+    int64_t now = 0, deadline = 0;
+    *sleeps = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) now += pause_us;
+        deadline = delay_deadline(carry, now, ms);
+        const int64_t next_frame = (now / frame_us + 1) * frame_us;
+        if (deadline > now && deadline > next_frame) {
+            now = deadline;
+            ++*sleeps;
+        }
+        delay_ended(carry, deadline, now);
+    }
+    return deadline;
+}
+
+TEST(DelayCarry, DelaysEndedBeforeTheirDeadlineKeepTheRunsLength) {
+    struct Case {
+        const char* what;
+        int count;
+        uint32_t ms;
+        int64_t pause_us;
+        int64_t want_us;
+        int min_sleeps, max_sleeps;
+    };
+    // Frames of 16.667 ms.
+    const Case cases[] = {
+        // The title: 5 ms frames, one sleep per 16.7 ms frame, not per delay.
+        {"5 ms frames", 40, 5, 0, 200000, 11, 13},
+        // The game working longer than the gap between delays while ahead
+        // must not forget the early time; still at most a sleep a frame.
+        {"work between delays", 20, 5, 8000, 20 * 5000 + 19 * 8000, 1, 16},
+        // Delays longer than a frame all sleep.
+        {"long delays", 5, 30, 0, 150000, 5, 5},
+    };
+    for (const Case& c : cases) {
+        int sleeps = 0;
+        EXPECT_EQ(run_ahead(c.count, c.ms, 16667, c.pause_us, &sleeps), c.want_us) << c.what;
+        EXPECT_GE(sleeps, c.min_sleeps) << c.what;
+        EXPECT_LE(sleeps, c.max_sleeps) << c.what;
+    }
+}
+
 TEST(DelayCarry, RunsOfDelaysKeepTheirLengthOnALateHost) {
     struct Case {
         const char* what;

@@ -1,9 +1,14 @@
 // Clock of the page: delays sleep through the pump, never spinning. A
 // browser wakes a timer late (4 ms at the least once timers nest); the
-// shared carry keeps a run of short delays at its length.
+// shared carry keeps a run of short delays at its length. A delay that ends
+// before the next present is due cannot be seen, so it returns at once and
+// the carry starts the next one from its deadline: the title's 5 ms frames
+// wake the page once a present instead of once a frame, and each present
+// still shows the frame of its moment.
 #include "platform/clock.h"
 #include "platform/common/delay_carry.h"
 #include "platform/sdl/machine.h"
+#include "platform/web/web.h"
 
 namespace {
 
@@ -16,9 +21,9 @@ void clock_delay_ms(uint32_t ms) {
     sdl_delay_seen();
     sdl_pump();
     for (;;) {
-        const int64_t left = deadline - sdl_now_us();
-        if (left <= 0) break;
-        sdl_wait(left);
+        const int64_t now = sdl_now_us();
+        if (now >= deadline || deadline <= web_next_present_us()) break;
+        sdl_wait(deadline - now);
     }
     delay_ended(carry, deadline, sdl_now_us());
 }

@@ -18,7 +18,10 @@ namespace {
 // Sleep of a spinning poll when nothing waits to be presented; input ends
 // it at once.
 constexpr int64_t IDLE_WAIT_US = 50000;
-constexpr int64_t FRAME_US = 16667;
+// At most 50 presents a second: each costs the browser far more than the
+// game's own frame (a headless Chromium spends some 0.4 % of a core per
+// present a second on a canvas this size).
+constexpr int64_t FRAME_US = 20000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
@@ -104,6 +107,8 @@ bool sdl_pump() {
     }
     return input;
 }
+
+int64_t web_next_present_us() { return next_check_us; }
 
 namespace {
 

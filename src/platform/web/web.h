@@ -22,6 +22,9 @@ extern "C" void web_wait_event(int ms);
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
 
+// When the pump next presents a change (it has just run: always ahead).
+int64_t web_next_present_us();
+
 // Called by the event callbacks: input arrived.
 void web_input_arrived();
 

@@ -1,6 +1,7 @@
 // The page's picture: the composed page goes into the canvas with
-// putImageData, only the rows that changed since the last present; CSS
-// scales the canvas crisply into the largest 4:3 rectangle of the window.
+// putImageData, only the rectangle that changed since the last present (the
+// browser redraws no more of the screen than that); CSS scales the canvas
+// crisply into the largest 4:3 rectangle of the window.
 #include <emscripten.h>
 
 #include <cmath>
@@ -19,9 +20,9 @@ int shown_w = 0, shown_h = 0;
 ViewGeometry geometry{1, 1, 1, 1};
 uint32_t presents = 0;
 
-// Rows y0..y0+rows-1 of the w x h picture at px into the canvas; a new size
-// resizes the canvas first.
-EM_JS(void, put_rows, (const uint32_t* px, int w, int h, int y0, int rows), {
+// The rectangle x0, y0, cols x rows of the w x h picture at px into the
+// canvas; a new size resizes the canvas first.
+EM_JS(void, put_rect, (const uint32_t* px, int w, int h, int x0, int y0, int cols, int rows), {
     var canvas = Module.canvas;
     if (canvas.width != w || canvas.height != h) {
         canvas.width = w;
@@ -34,7 +35,7 @@ EM_JS(void, put_rows, (const uint32_t* px, int w, int h, int y0, int rows), {
         Module.zeltoxImage = img;
         Module.zeltoxImagePtr = px;
     }
-    ctx.putImageData(img, 0, 0, 0, y0, w, rows);
+    ctx.putImageData(img, 0, 0, x0, y0, cols, rows);
 });
 
 EM_JS(void, window_size, (double* w, double* h, double* ratio), {
@@ -78,17 +79,26 @@ bool sdl_window_present(bool force) {
     if (!force && !sdl_picture_changed()) return false;
     int w = 0, h = 0;
     sdl_picture_take(PixelLayout::RGBA_BYTES, composed, &w, &h);
-    int first = 0, last = h - 1;
+    int first = 0, last = h - 1, left = 0, right = w - 1;
     if (!force && w == shown_w && h == shown_h) {
         const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
         while (first < h && std::memcmp(composed + first * w, shown + first * w, row_bytes) == 0) ++first;
         if (first == h) return false;
         while (last > first && std::memcmp(composed + last * w, shown + last * w, row_bytes) == 0) --last;
+        const auto column_same = [&](int x) {
+            for (int y = first; y <= last; ++y)
+                if (composed[y * w + x] != shown[y * w + x]) return false;
+            return true;
+        };
+        while (column_same(left)) ++left;  // some pixel of row `first` differs
+        while (column_same(right)) --right;
     }
-    std::memcpy(shown + first * w, composed + first * w, static_cast<size_t>(last - first + 1) * w * sizeof(uint32_t));
+    const int cols = right - left + 1;
+    for (int y = first; y <= last; ++y)
+        std::memcpy(shown + y * w + left, composed + y * w + left, static_cast<size_t>(cols) * sizeof(uint32_t));
     shown_w = w;
     shown_h = h;
-    put_rows(shown, w, h, first, last - first + 1);
+    put_rect(shown, w, h, left, first, cols, last - first + 1);
     ++presents;
     return true;
 }
