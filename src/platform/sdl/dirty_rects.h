@@ -10,6 +10,9 @@ struct PictureRect {
     int x, y, w, h;  // picture pixels
 };
 
+// Rectangles of one present; more changes are merged into fewer.
+constexpr int MAX_PICTURE_PARTS = 32;
+
 struct DirtyGrid {
     static constexpr int CELL_W = 8;
     static constexpr int MAX_W = 640, MAX_H = 400;

@@ -198,6 +198,9 @@ int64_t sdl_now_us() {
 
 namespace {
 
+// When the next present may come: a little before the next refresh.
+int64_t refresh_due_us(int64_t period) { return last_present_us + period - PRESENT_SLACK_US; }
+
 // Whether SDL must read the window system for events.
 bool host_may_have_events(int64_t now) {
     if (sdl_connection.fd < 0 || read_ahead || *sdl_connection.queued > 0) return true;
@@ -234,7 +237,7 @@ bool sdl_pump() {
         // Input that keeps coming (a moving pointer) does not put the
         // check off again.
         if (input_since_us < 0 || handled - input_since_us > period) {
-            next_check_us = std::max(handled + INPUT_GRACE_US, last_present_us + period - PRESENT_SLACK_US);
+            next_check_us = std::max(handled + INPUT_GRACE_US, refresh_due_us(period));
             input_since_us = handled;
         }
         return true;
@@ -252,7 +255,7 @@ bool sdl_pump() {
             read_ahead = true;  // waiting for the X server reads its events ahead
             frame_log_present();
         }
-        next_check_us = presented ? last_present_us + period - PRESENT_SLACK_US : now + period / 2;
+        next_check_us = presented ? refresh_due_us(period) : now + period / 2;
         sdl_window_remember_if_due();
     }
     return input;
@@ -296,8 +299,7 @@ bool sdl_wait_idle(int64_t max_us) {
         // Back in an input wait, the game has drawn its answer to the
         // button or key it had: shown now, as far as the refresh allows.
         if (answer_pending)
-            next_check_us = std::min(
-                next_check_us, std::max(sdl_now_us(), last_present_us + sdl_window_refresh_us() - PRESENT_SLACK_US));
+            next_check_us = std::min(next_check_us, std::max(sdl_now_us(), refresh_due_us(sdl_window_refresh_us())));
         return sdl_wait(max_us);
     }
     return wait_until(sdl_now_us() + max_us);

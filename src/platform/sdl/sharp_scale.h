@@ -51,7 +51,7 @@ struct SharpScaler {
     // src: src_w x src_h opaque ARGB pixels; dst: dst_w x dst_h with a row
     // pitch of dst_pitch pixels.
     void run(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch) {
-        run_rows(src, sw, sh, dst, dw, dh, dst_pitch, 0, sh - 1);
+        run_rect(src, sw, sh, dst, dw, dh, dst_pitch, 0, 0, sw - 1, sh - 1);
     }
 
     // As run, but only the output pixels that the source rectangle
@@ -104,12 +104,6 @@ struct SharpScaler {
             for (size_t x = 0; x < n; ++x) out[x] = blend_argb(top[x], bottom[x], s);
         }
         return {across.first, down.first, across.last - across.first + 1, down.last - down.first + 1};
-    }
-
-    // Whole rows first..last of the source.
-    Area run_rows(const uint32_t* src, int sw, int sh, uint32_t* dst, int dw, int dh, int dst_pitch, int first,
-                  int last) {
-        return run_rect(src, sw, sh, dst, dw, dh, dst_pitch, 0, first, sw - 1, last);
     }
 
 private:

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int TEXT_W = COMPOSE_TEXT_W;
 constexpr int TEXT_H = COMPOSE_TEXT_H;
-// Rectangles of a partial present; more changes are merged into fewer.
-constexpr int MAX_PARTS = 32;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;  // only with the gpu setting
@@ -149,9 +147,9 @@ bool present_surface(int w, int h, bool whole, const PictureRect* parts, int cou
     auto* base = static_cast<uint8_t*>(surface->pixels);
     const int bpp = surface->format->BytesPerPixel;
     if (!direct) staging.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
-    SDL_Rect rects[MAX_PARTS];
+    SDL_Rect rects[MAX_PICTURE_PARTS];
     int rect_count = 0;
-    for (int i = 0; i < count && rect_count < MAX_PARTS; ++i) {
+    for (int i = 0; i < count && rect_count < MAX_PICTURE_PARTS; ++i) {
         const PictureRect& p = parts[i];
         const int x1 = p.x + p.w - 1, y1 = p.y + p.h - 1;
         SharpScaler::Area a{0, 0, 0, 0};
@@ -362,8 +360,8 @@ bool sdl_window_present(bool force) {
     static DirtyGrid dirty;
     sdl_picture_dirty(&dirty);
     if (force || renderer != nullptr) dirty.mark_all();
-    PictureRect parts[MAX_PARTS];
-    const int count = dirty_rects(dirty, parts, MAX_PARTS);
+    PictureRect parts[MAX_PICTURE_PARTS];
+    const int count = dirty_rects(dirty, parts, MAX_PICTURE_PARTS);
     int w = 0, h = 0;
     sdl_picture_take_rects(PixelLayout::ARGB, pixels, &w, &h, parts, count);
     if (renderer != nullptr) return present_renderer(w, h);

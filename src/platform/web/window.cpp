@@ -1,11 +1,12 @@
-// The page's picture: the composed page goes into the canvas with
-// putImageData, only the rectangle that changed since the last present (the
-// browser redraws no more of the screen than that); CSS scales the canvas
-// crisply into the largest 4:3 rectangle of the window.
+// The page's picture: the parts of the page that changed since the last
+// present are composed, as in the window, and go into the canvas with one
+// putImageData of the rectangle round them (the browser redraws no more of
+// the screen than that); CSS scales the canvas crisply into the largest 4:3
+// rectangle of the window.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/sdl/machine.h"
 #include "platform/sdl/picture.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-uint32_t composed[COMPOSE_TEXT_W * COMPOSE_TEXT_H];
-uint32_t shown[COMPOSE_TEXT_W * COMPOSE_TEXT_H];  // what the canvas holds
-int shown_w = 0, shown_h = 0;
+uint32_t composed[COMPOSE_TEXT_W * COMPOSE_TEXT_H];  // what the canvas holds
 ViewGeometry geometry{1, 1, 1, 1};
 uint32_t presents = 0;
 
@@ -77,28 +76,24 @@ bool sdl_window_changed() { return sdl_picture_changed(); }
 
 bool sdl_window_present(bool force) {
     if (!force && !sdl_picture_changed()) return false;
+    // What changed, found before the picture is taken; only that is
+    // composed into `composed`, which holds the picture presented last.
+    static DirtyGrid dirty;
+    sdl_picture_dirty(&dirty);
+    if (force) dirty.mark_all();
+    PictureRect parts[MAX_PICTURE_PARTS];
+    const int count = dirty_rects(dirty, parts, MAX_PICTURE_PARTS);
     int w = 0, h = 0;
-    sdl_picture_take(PixelLayout::RGBA_BYTES, composed, &w, &h);
-    int first = 0, last = h - 1, left = 0, right = w - 1;
-    if (!force && w == shown_w && h == shown_h) {
-        const size_t row_bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-        while (first < h && std::memcmp(composed + first * w, shown + first * w, row_bytes) == 0) ++first;
-        if (first == h) return false;
-        while (last > first && std::memcmp(composed + last * w, shown + last * w, row_bytes) == 0) --last;
-        const auto column_same = [&](int x) {
-            for (int y = first; y <= last; ++y)
-                if (composed[y * w + x] != shown[y * w + x]) return false;
-            return true;
-        };
-        while (column_same(left)) ++left;  // some pixel of row `first` differs
-        while (column_same(right)) --right;
+    sdl_picture_take_rects(PixelLayout::RGBA_BYTES, composed, &w, &h, parts, count);
+    if (count == 0) return false;
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int i = 0; i < count; ++i) {
+        x0 = std::min(x0, parts[i].x);
+        y0 = std::min(y0, parts[i].y);
+        x1 = std::max(x1, parts[i].x + parts[i].w);
+        y1 = std::max(y1, parts[i].y + parts[i].h);
     }
-    const int cols = right - left + 1;
-    for (int y = first; y <= last; ++y)
-        std::memcpy(shown + y * w + left, composed + y * w + left, static_cast<size_t>(cols) * sizeof(uint32_t));
-    shown_w = w;
-    shown_h = h;
-    put_rect(shown, w, h, left, first, cols, last - first + 1);
+    put_rect(composed, w, h, x0, y0, x1 - x0, y1 - y0);
     ++presents;
     return true;
 }
