@@ -360,8 +360,6 @@ int64_t run_delays(int count, uint32_t ms, int64_t late_us, int64_t pause_us) {
     return now - begin - (count - 1) * pause_us;
 }
 
-}  // namespace
-
 // Runs delays of `ms` on a host that ends a delay at once when its deadline
 // is no later than the next frame boundary (every frame_us), and otherwise
 // at the deadline; the game takes pause_us between delays. Returns where
@@ -382,6 +380,8 @@ int64_t run_ahead(int count, uint32_t ms, int64_t frame_us, int64_t pause_us, in
     }
     return deadline;
 }
+
+}  // namespace
 
 TEST(DelayCarry, DelaysEndedBeforeTheirDeadlineKeepTheRunsLength) {
     struct Case {
