@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh play   the game and the forge
 #   scripts/install-deps.sh deb    those and dpkg-dev, for the package (make deb)
 #   scripts/install-deps.sh web    the game's and emcc, for the page (make web)
+#   scripts/install-deps.sh check  the game's and the native tests' (make check)
 #   scripts/install-deps.sh        everything the tests need as well
 # Without apt it says which packages to install and goes on when the tools
 # and libraries are present.
@@ -27,6 +28,7 @@ case $group in
   play) ;;
   deb) packages+=("${deb_packages[@]}") ;;
   web) packages+=("${web_packages[@]}") ;;
+  check) packages+=("${deb_packages[@]}" "${test_packages[@]}") ;;
   *) packages+=("${web_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}" "${browser_packages[@]}") ;;
 esac
 
@@ -41,10 +43,10 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   done
   if [ ${#missing[@]} -ne 0 ]; then
     echo "install-deps: no apt here, and these are missing: ${missing[*]}" >&2
-    echo "  Fedora: sudo dnf install cmake gcc-c++ make pkgconf-pkg-config SDL2-devel zlib-devel" >&2
+    echo "  Fedora: sudo dnf install cmake gcc-c++ make pkgconf-pkg-config SDL2-devel zlib-devel adplug-devel" >&2
     echo "          (tests: gtest-devel gmock-devel google-benchmark-devel ImageMagick sox adplay" >&2
     echo "           xorg-x11-server-Xvfb xdotool desktop-file-utils appstream man-db)" >&2
-    echo "  Arch:   sudo pacman -S cmake gcc make pkgconf sdl2 zlib" >&2
+    echo "  Arch:   sudo pacman -S cmake gcc make pkgconf sdl2 zlib, and AdPlug (adplug, from the AUR)" >&2
     echo "          (tests: gtest benchmark imagemagick sox adplay xorg-server-xvfb xdotool" >&2
     echo "           desktop-file-utils appstream man-db)" >&2
     exit 1
@@ -66,5 +68,5 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
