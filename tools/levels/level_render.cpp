@@ -5,6 +5,7 @@
 
 #include "gfx/font.h"
 #include "platform/png/png.h"
+#include "puzzle/level_set.h"
 
 namespace {
 
