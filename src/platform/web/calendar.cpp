@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 #include "platform/web/web.h"
 
 void clock_time_of_day(int* minute, int* second) {
