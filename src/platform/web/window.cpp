@@ -43,8 +43,13 @@ EM_JS(void, window_size, (double* w, double* h, double* ratio), {
     HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
 });
 
+// The page's CSS centres the canvas from the first paint; this puts it at
+// the same place snapped to device pixels, so it never visibly moves.
 EM_JS(void, place_canvas, (double x, double y, double w, double h), {
     var s = Module.canvas.style;
+    s.margin = '0';
+    s.right = 'auto';
+    s.bottom = 'auto';
     s.left = x + 'px';
     s.top = y + 'px';
     s.width = w + 'px';
