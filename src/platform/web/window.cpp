@@ -43,15 +43,13 @@ EM_JS(void, window_size, (double* w, double* h, double* ratio), {
     HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
 });
 
-// The page's CSS centres the canvas from the first paint; this puts it at
-// the same place snapped to device pixels, so it never visibly moves.
+// The page's CSS puts the canvas at the same place from the first paint;
+// this snaps it to whole device pixels. By a translation: Chromium draws a canvas whose top lies on a half CSS
+// pixel one device pixel lower than that (at a ratio of 2); translated, it
+// lands on the device pixel it was given.
 EM_JS(void, place_canvas, (double x, double y, double w, double h), {
     var s = Module.canvas.style;
-    s.margin = '0';
-    s.right = 'auto';
-    s.bottom = 'auto';
-    s.left = x + 'px';
-    s.top = y + 'px';
+    s.transform = 'translate(' + x + 'px, ' + y + 'px)';
     s.width = w + 'px';
     s.height = h + 'px';
 });
