@@ -13,16 +13,21 @@
 #include "platform/common/text_dump.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
-#include "platform/sdl/machine.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
 
 // Asyncify unwinds the game's stack here and rewinds it when the timer
-// fires or input wakes it (input defers the wake past its own handler).
+// fires or input wakes it (input defers the wake past its own handler);
+// while the page is hidden the wake waits for it to show (pause.cpp).
 EM_JS(void, web_wait_event, (int ms), {
     Asyncify.handleSleep(function(wake_up) {
         var done = false;
         var finish = function() {
             if (done) return;
+            if (Module.zeltoxHidden) {
+                Module.zeltoxHeld = finish;
+                return;
+            }
             done = true;
             clearTimeout(timer);
             Module.zeltoxWake = null;
@@ -39,8 +44,8 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 
 [[noreturn]] void program_exit(int status) {
     sdl_window_present(true);
-    if (sdl.mode == VGA_MODE_TEXT) {
-        const std::string text = text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
+    if (window_machine.mode == VGA_MODE_TEXT) {
+        const std::string text = text_screen_dump(&window_machine.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
@@ -54,12 +59,13 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 }
 
 int main() {
-    console_screen_clear(sdl.console);
-    sdl.mouse_cx = MOUSE_CENTRE_CX;
-    sdl.mouse_dy = MOUSE_CENTRE_DY;
-    vga_default_dac(&sdl.dac[0][0]);
+    console_screen_clear(window_machine.console);
+    window_machine.mouse_cx = MOUSE_CENTRE_CX;
+    window_machine.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&window_machine.dac[0][0]);
     file_layers_set("/play", "/data");
     web_window_open();
+    web_pause_watch();
     web_audio_open();  // without Web Audio the game plays silently, as without a card
     game_main();
     program_exit(0);

@@ -1,7 +1,8 @@
-// The browser page's side of the web backend. The SDL backend's host-free
-// files (display, console, DOS services, driver input) run unchanged on the
-// machine state and pump functions sdl/machine.h declares; this backend
-// implements them with the page's canvas, html5 events and Asyncify sleeps.
+// The browser page's side of the web backend. The window half
+// (platform/window: display, console, DOS services, driver input) runs
+// unchanged on the machine state and pump functions window/machine.h
+// declares; this backend implements them with the page's canvas, html5
+// events and Asyncify sleeps.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +22,12 @@ extern "C" void web_wait_event(int ms);
 
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
+
+// The page hidden holds the game (pause.cpp): watch registers for the
+// page's visibility; hidden_ms is the time it has been hidden in all, which
+// the game's clocks leave out.
+void web_pause_watch();
+double web_hidden_ms();
 
 // When the pump next presents a change (it has just run: always ahead).
 int64_t web_next_present_us();

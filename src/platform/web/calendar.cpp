@@ -1,13 +1,19 @@
-// Time of day is the host's local time, calendar time the host's UTC
-// seconds (the browser's, on the page).
+// Time of day on the page: the browser's local time less the time the page
+// was hidden, so the countdown, which counts the seconds it sees change,
+// stands still while the game is held. Calendar time (the random seed) is
+// the browser's own.
+#include <emscripten/html5.h>
+
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "platform/clock.h"
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
+#include "platform/web/web.h"
 
 void clock_time_of_day(int* minute, int* second) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(std::floor((emscripten_date_now() - web_hidden_ms()) / 1000.0));
     std::tm local{};
     localtime_r(&now, &local);
     const int sec = std::min(local.tm_sec, 59);  // leap second
