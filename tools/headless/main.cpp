@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/atomic_write.h"
 #include "platform/common/host_paths.h"
 #include "platform/common/journal.h"
 #include "platform/headless/headless.h"
@@ -47,13 +48,7 @@ bool is_directory(const std::string& path) {
 
 // Whether the runner can write this file at exit: checked up front, so a
 // long run does not end without its console or trace.
-bool writable_file(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
-    const size_t slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return is_directory(parent) && ::access(parent.c_str(), W_OK) == 0;
-}
+bool writable_file(const std::string& path) { return output_file_writable(path); }
 
 bool read_text(const std::string& path, std::string* out) {
     FILE* f = std::fopen(path.c_str(), "rb");

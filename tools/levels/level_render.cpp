@@ -148,7 +148,8 @@ bool write_png(Canvas& c, const RenderAssets& a, const std::string& path, std::s
 // A data file of exactly size bytes; optional ones may be missing.
 bool load_exact(const std::string& path, size_t size, bool required, std::vector<uint8_t>* bytes, std::string* error) {
     std::string why;
-    if (!read_whole_file(path, bytes, &why)) {
+    uint64_t file_size = 0;
+    if (!read_input_file(path, size, bytes, &file_size, &why)) {
         bytes->clear();
         if (required) *error = why;
         return !required;
@@ -157,7 +158,6 @@ bool load_exact(const std::string& path, size_t size, bool required, std::vector
         *error = path + " has " + std::to_string(bytes->size()) + " bytes, not " + std::to_string(size);
         return false;
     }
-    bytes->resize(size);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // pixels in a larger file, and only such files can be read.
 #include "platform/png/png.h"
 
+#include "platform/common/atomic_write.h"
+
 #if __has_include(<zlib.h>)
 #include <zlib.h>
 #define ZELTOX_PNG_ZLIB 1
@@ -132,8 +134,8 @@ bool read_whole(const char* path, std::vector<uint8_t>* out) {
 
 }  // namespace
 
-bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
-    if (!path || !pixels || !palette_rgb8 || w <= 0 || h <= 0) return false;
+std::vector<uint8_t> png_encode_indexed(int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    if (!pixels || !palette_rgb8 || w <= 0 || h <= 0) return {};
     std::string file(reinterpret_cast<const char*>(SIGNATURE), 8);
     std::string ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
@@ -157,19 +159,20 @@ bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, co
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
                   static_cast<uLong>(raw.size()), 6) != Z_OK)
-        return false;
+        return {};
     packed.resize(packed_size);
 #else
     const std::string packed = stored_zlib(raw);
 #endif
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", std::string());
+    return std::vector<uint8_t>(file.begin(), file.end());
+}
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    if (!path) return false;
+    const std::vector<uint8_t> file = png_encode_indexed(w, h, pixels, palette_rgb8);
+    return !file.empty() && write_output_file(path, file.data(), file.size(), nullptr);
 }
 
 bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pixels,
