@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
+#include "formats/png/png.h"
 #include "platform/common/atomic_write.h"
-#include "platform/png/png.h"
-#include "platform/sdl/shot_files.h"
+#include "platform/settings/shot_files.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "platform/common/atomic_write.h"
 #include "platform/common/host_paths.h"
-#include "platform/common/journal.h"
 #include "platform/common/read_file.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
 #include "platform/program.h"
 
 namespace {

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+#include "formats/png/png.h"
 #include "gfx/font.h"
-#include "platform/png/png.h"
+#include "platform/common/atomic_write.h"
 
 namespace {
 
@@ -138,11 +139,9 @@ std::vector<uint8_t> palette_rgb8(const std::vector<uint8_t>& palette6) {
 }
 
 bool write_png(Canvas& c, const RenderAssets& a, const std::string& path, std::string* error) {
-    if (!png_write_indexed(path.c_str(), c.w, c.h, c.px.data(), palette_rgb8(a.palette).data())) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> file = png_encode_indexed(c.w, c.h, c.px.data(), palette_rgb8(a.palette).data());
+    *error = "cannot write " + path;
+    return !file.empty() && write_output_file(path, file.data(), file.size(), error);
 }
 
 // A data file of exactly size bytes; optional ones may be missing.

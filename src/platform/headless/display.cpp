@@ -1,12 +1,12 @@
 // Display adapter of the headless machine: two pages, the DAC, and shots.
 #include <cstring>
 
+#include "formats/png/png.h"
 #include "platform/common/atomic_write.h"
 #include "platform/common/default_dac.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
-#include "platform/png/png.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ bool machine_write_shot(const std::string& name) {
         palette[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
     }
     const std::string path = base + ".png";
-    return png_write_indexed(path.c_str(), VGA_WIDTH, VGA_HEIGHT, m.pages[m.shown_page], palette);
+    const std::vector<uint8_t> file = png_encode_indexed(VGA_WIDTH, VGA_HEIGHT, m.pages[m.shown_page], palette);
+    return !file.empty() && write_output_file(path, file.data(), file.size(), nullptr);
 }
 
 void headless_set_shots_dir(const char* path) { machine().shots_dir = path ? path : "."; }

@@ -6,8 +6,8 @@
 
 #include "platform/clock.h"
 #include "platform/common/atomic_write.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
 #include "platform/program.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/common/atomic_write.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
+#include "platform/journal/journal.h"
 #include "platform/sound_drivers.h"
 
 namespace {

@@ -1,9 +1,7 @@
 // Indexed PNG writer and reader on zlib. Without zlib (the wasm build of
 // the runner) pictures are written with stored deflate blocks, the same
 // pixels in a larger file, and only such files can be read.
-#include "platform/png/png.h"
-
-#include "platform/common/atomic_write.h"
+#include "formats/png/png.h"
 
 #if __has_include(<zlib.h>)
 #include <zlib.h>
@@ -167,12 +165,6 @@ std::vector<uint8_t> png_encode_indexed(int w, int h, const uint8_t* pixels, con
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", std::string());
     return std::vector<uint8_t>(file.begin(), file.end());
-}
-
-bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
-    if (!path) return false;
-    const std::vector<uint8_t> file = png_encode_indexed(w, h, pixels, palette_rgb8);
-    return !file.empty() && write_output_file(path, file.data(), file.size(), nullptr);
 }
 
 bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pixels,

@@ -1,6 +1,6 @@
 // Recording the journal: the header, the writer with its run-length
 // folding of repeated answers, and the note function of every call.
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +16,8 @@
 
 #include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
-#include "platform/common/journal_format.h"
 #include "platform/common/plain_name.h"
+#include "platform/journal/journal_format.h"
 
 using namespace journal_codec;
 
