@@ -37,7 +37,10 @@ const char* const HELP_IMPORT =
     "zeltox-levels import TEXT [-o SET]\n"
     "  Turns the text form back into the 20250-byte level-set file, to standard output\n"
     "  or to SET (replaced whole or not at all). TEXT may be - for standard input.\n"
-    "  Every error is reported with its line number, and nothing is written then.\n";
+    "  Lines end in LF, CRLF or CR. A text without a level block is an error unless\n"
+    "  it has the line 'empty' (a set meant to hold no level). Every error is\n"
+    "  reported with its line number (the first 100, then their count), and nothing\n"
+    "  is written then.\n";
 const char* const HELP_RENDER =
     "zeltox-levels render SET --data DIR --level N -o PNG\n"
     "zeltox-levels render SET --data DIR --all -o PNG\n"
@@ -50,16 +53,18 @@ const char* const HELP_CHECK =
     "  Lists what is wrong with the set: codes shared by complete levels (the game\n"
     "  takes the first), starts that already match their goal, values outside the\n"
     "  tiles 1..71, move limits of 0 on levels with tiles, codes with gaps or with\n"
-    "  values no symbol has, and levels whose goal cannot be reached at all.\n"
-    "  Exit status 0 only when there is nothing to report.\n";
+    "  values no symbol has, levels whose goal cannot be reached at all, and a set\n"
+    "  without a single complete level. Exit status 0 only when there is nothing\n"
+    "  to report.\n";
 const char* const HELP_SOLVE =
     "zeltox-levels solve SET --level N [--max-pushes D] [--memory MIB]\n"
     "  Finds a shortest push sequence from the level's start to its goal, by a\n"
     "  breadth-first search from both ends. Prints it as clicks for the headless\n"
     "  runner's script, with the pushes in words (\"right 3\": the held tile pushed\n"
     "  in from the right into row 3). D defaults to the level's move limit (30 when\n"
-    "  it is 0); the search uses at most MIB mebibytes (default 1024). Exit status 0\n"
-    "  with a solution, 1 without one.\n";
+    "  it is 0); the search uses at most MIB mebibytes (default 1024, never more\n"
+    "  than the machine has). A start equal to its goal needs a push as well, so\n"
+    "  D 0 finds nothing. Exit status 0 with a solution, 1 without one.\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
