@@ -6,6 +6,7 @@
 #include "formats/png/png.h"
 #include "gfx/font.h"
 #include "platform/common/atomic_write.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "level_text.h"
 #include "platform/common/read_file.h"
 #include "solver.h"
+#include "puzzle/level_set.h"
 
 namespace {
 
