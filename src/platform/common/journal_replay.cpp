@@ -109,6 +109,12 @@ std::span<const uint8_t> take(uint8_t call, const Bytes& args) {
 bool read_journal(const std::string& path, Bytes* out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // Reserved at once where the size is known, so the bytes are held once.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) out->reserve(std::min<uint64_t>(static_cast<uint64_t>(size), JOURNAL_MAX_BYTES + 1));
+    }
+    std::rewind(f);
     uint8_t buf[65536];
     size_t n;
     while (out->size() <= JOURNAL_MAX_BYTES && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
