@@ -176,17 +176,16 @@ TEST_F(JournalReplay, ARunLongerThanARecordingCanHoldIsDamage) {
     ASSERT_EQ(record(session_script(), journal_).status, 0);
     const Bytes good = read_bytes(journal_);
     const Journal j = parse_or_fail(good);
-    // The first run over calls that let time pass (a click-wait's polls).
+    // The longest run: the still mouse of the play screen's click-wait,
+    // which the game polls for as long as the answers stay the same.
     size_t at = 0;
+    for (size_t i = 0; i < j.entries.size(); ++i)
+        if (j.entries[i].call == JOURNAL_TAG_RUN && j.entries[i].repeat_count > j.entries[at].repeat_count) at = i;
     uint64_t period_ms = 0;
-    for (size_t i = 0; i < j.entries.size() && period_ms == 0; ++i) {
-        const JournalEntry& e = j.entries[i];
-        if (e.call != JOURNAL_TAG_RUN) continue;
-        for (size_t k = i - e.repeat_period; k < i; ++k)
-            period_ms += journal_call_ms(j.entries[k].call, j.entries[k].args.data(), j.entries[k].args.size(),
-                                         j.entries[k].answer.data(), j.entries[k].answer.size());
-        at = i;
-    }
+    for (size_t k = at - j.entries[at].repeat_period; k < at; ++k)
+        period_ms += journal_call_ms(j.entries[k].call, j.entries[k].args.data(), j.entries[k].args.size(),
+                                     j.entries[k].answer.data(), j.entries[k].answer.size());
+    ASSERT_EQ(j.entries[at].call, JOURNAL_TAG_RUN);
     ASSERT_GT(period_ms, 0u);
     const JournalEntry& run = j.entries[at];
     const size_t length = 1 + varint(run.repeat_period).size() + varint(run.repeat_count).size();
@@ -217,10 +216,12 @@ TEST_F(JournalReplay, ARunLongerThanARecordingCanHoldIsDamage) {
 }
 
 // The end entry holds the status the session ended with; any other is not
-// passed through as the replay's own.
+// passed through as the replay's own. (A script that runs out on the play
+// screen: the replay ends at the end entry, with its status.)
 TEST_F(JournalReplay, AnEndStatusTheGameNeverEndsWithIsDamage) {
-    ASSERT_EQ(record(session_script(), journal_).status, 0);
+    ASSERT_EQ(record("click 150 165\nclick 200 180\nclick 1 1\n", journal_).status, 3);
     const Bytes good = read_bytes(journal_);
+    ASSERT_EQ(replay(journal_).status, 3);
     const size_t end_at = parse_or_fail(good).entries.back().offset;
     ASSERT_EQ(good.size(), end_at + 7) << "tag, no arguments, four bytes of status";
     for (uint32_t status : {1u, 134u, 256u}) {
