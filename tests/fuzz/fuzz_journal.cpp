@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "journal_support.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal_format.h"
 #include "support/file_bytes.h"
 
 namespace {
