@@ -3,6 +3,7 @@
 // idle waits fold into one entry; a replay that goes another way, a
 // journal of another version and a damaged one are told apart.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <regex>
@@ -240,40 +241,49 @@ TEST_F(JournalReplay, AnEndStatusTheGameNeverEndsWithIsDamage) {
 
 // Memory: the replay holds the file and the contents read, not a copy of
 // every entry; a file larger than a recording writes, or one that never
-// ends, is refused with a message and never read whole.
+// ends, is refused with a message and never read whole. (A child's peak
+// counts the test's own memory it was forked with: the files are written
+// in pieces, and the test's peak is allowed for.)
 TEST_F(JournalReplay, AReplaysMemoryIsTheFilesAndHugeFilesAreRefused) {
     ASSERT_EQ(record(session_script(), journal_).status, 0);
     const Bytes good = read_bytes(journal_);
     const Bytes header(good.begin(), good.begin() + static_cast<long>(parse_or_fail(good).entries_at));
     // Key polls answering in turn, so no two in a row fold into a run.
-    auto polls = [&](size_t bytes) {
-        Bytes b = header;
-        b.reserve(header.size() + bytes);
-        for (size_t i = 0; b.size() < header.size() + bytes; ++i)
-            b.insert(b.end(), {JOURNAL_KEY_WAITING, 0, 1, static_cast<uint8_t>(i % 2)});
-        return b;
-    };
     const std::string big = box_.dir() + "/big.zrec";
-    write_bytes(big, polls(48u << 20));  // 12.6 million entries
+    auto write_polls = [&](size_t bytes) {
+        FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(header.data(), 1, header.size(), f);
+        Bytes piece;
+        for (int i = 0; i < 8192; ++i) piece.insert(piece.end(), {JOURNAL_KEY_WAITING, 0, 1, static_cast<uint8_t>(i % 2)});
+        for (size_t n = 0; n < bytes; n += piece.size()) std::fwrite(piece.data(), 1, piece.size(), f);
+        std::fclose(f);
+    };
+    auto own_peak_kb = [] {
+        struct rusage self {};
+        getrusage(RUSAGE_SELF, &self);
+        return self.ru_maxrss;
+    };
+    write_polls(48u << 20);  // 12.6 million entries
     const e2e::ProgramRun many = replay(big);
     EXPECT_EQ(many.status, JOURNAL_MISMATCH_STATUS) << many.err;
     EXPECT_NE(many.err.find("replay stopped at journal entry 1: expected key_waiting()"), std::string::npos)
         << many.err;
-    EXPECT_LT(many.max_rss_kb, (48 + 64) * 1024) << "KiB at most";
+    EXPECT_LT(many.max_rss_kb, own_peak_kb() + (48 + 64) * 1024) << "KiB at most";
 
-    write_bytes(big, polls(100u << 20));
+    write_polls(100u << 20);
     const e2e::ProgramRun huge = replay(big);
     EXPECT_EQ(huge.status, 1);
     EXPECT_NE(huge.err.find("damaged journal: byte 67108864: larger than the 64 MiB a recording writes"),
               std::string::npos)
         << huge.err;
-    EXPECT_LT(huge.max_rss_kb, (64 + 64) * 1024) << "KiB at most";
+    EXPECT_LT(huge.max_rss_kb, own_peak_kb() + (64 + 64) * 1024) << "KiB at most";
     std::filesystem::remove(big);
 
     const e2e::ProgramRun zero = replay("/dev/zero");
     EXPECT_EQ(zero.status, 1);
     EXPECT_NE(zero.err.find("damaged journal: byte 0: not a Zeltox journal"), std::string::npos) << zero.err;
-    EXPECT_LT(zero.max_rss_kb, 64 * 1024) << "KiB at most";
+    EXPECT_LT(zero.max_rss_kb, own_peak_kb() + 64 * 1024) << "KiB at most";
 }
 
 // The recording's sound: with --audio-out the replay writes the WAV the
