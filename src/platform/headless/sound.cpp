@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint16_t VOICE_INIT = 3;
 constexpr int BLOCK_FRAMES = 1024;
 constexpr uint32_t WAV_HEADER_BYTES = 44;
 constexpr uint32_t BYTES_PER_FRAME = 4;
@@ -99,13 +99,14 @@ void headless_sound_finish() {
     close_audio_out();
 }
 
-bool headless_sound_peek(uint16_t segment, uint16_t offset, uint8_t* value) {
+uint8_t headless_sound_peek(uint16_t segment, uint16_t offset) {
     catch_up();
-    const SoundStatus which = sound_status_read(segment, offset, value);
+    bool waiting = false;
+    const uint8_t value = driver_peek(segment, offset, &waiting);
     // A read of the status word while an effect plays is a wait for its
     // end: let virtual time pass, as a polling read does.
-    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) machine_advance(1);
-    return which != SOUND_STATUS_NONE;
+    if (waiting) machine_advance(1);
+    return value;
 }
 
 void headless_set_fm_driver(bool on, uint8_t vector) {
@@ -151,13 +152,11 @@ void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
         return;
     }
     const DriverRegs in = *regs;
-    // Nothing resident on that vector: registers stay as they were.
-    const bool answers = sound_fm_answers(vector);
-    if (answers) {
-        catch_up();
-        machine_trace("fm " + std::to_string(regs->bx));
-        sound_fm_call(regs);
-    }
+    // Rendered up to now before the driver takes the call; nothing
+    // resident on that vector leaves the registers as they were.
+    if (sound_fm_answers(vector)) catch_up();
+    const bool answers = driver_fm_interrupt(vector, regs);
+    if (answers) machine_trace("fm " + std::to_string(in.bx));
     journal_note_fm_interrupt(vector, in, *regs, answers);
 }
 
@@ -170,10 +169,6 @@ void voice_driver_call(uint16_t segment, DriverRegs* regs) {
         return;
     }
     const DriverRegs in = *regs;
-    if (sound_voice_block_ours(segment)) {
-        sound_voice_call(regs);
-    } else if (regs->bx == VOICE_INIT) {
-        regs->ax = 1;  // not a driver this machine knows
-    }
+    driver_voice_call(segment, regs);
     journal_note_voice_call(segment, in, *regs);
 }
