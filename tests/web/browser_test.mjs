@@ -4,17 +4,25 @@
 // zeltox-headless on the same data set; every still screen of the canvas
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
 // the runner never draws, masked). The server is stopped once the page has
-// loaded: the game must play offline. Then the page is reloaded, served
-// again from the same address, at another size and pixel ratio, and must
-// find the high score saved before; its button and F11 toggle fullscreen.
+// loaded and its service worker has cached it: the game must play offline.
+// Then the page is reloaded with the server still stopped, at another size
+// and pixel ratio, and must play from the worker's cache and find the high
+// score saved before; its button and F11 toggle fullscreen. Last, a new
+// build served at the same address must replace the cache. At each load the
+// canvas must stand where it ends up before the game has run (no layout
+// shift).
 //
 // node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Browser, read_png, serve, sleep } from './page_driver.mjs';
 import { SECOND_SESSION, first_session } from './level_script.mjs';
+
+const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const page_sources = path.join(repo, 'src', 'platform', 'web'), page_step = path.join(repo, 'scripts', 'web-page.mjs');
 
 const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
 if (!data_dir) {
@@ -145,6 +153,9 @@ class Page {
             } else if (c.op === 'key') {
                 await this.settle();
                 await this.key(c.args[0]);
+            } else if (c.op === 'hide') {
+                await this.settle();
+                await check_pause(this.b);
             } else if (c.op === 'shot') {
                 await this.settle();
                 await on_shot(c.args[0], await this.canvas());
@@ -181,6 +192,41 @@ function compare(name, got, want, masks) {
     } else {
         console.log(`ok ${name}`);
     }
+}
+
+// The bonus game's countdown, as the console draws it: its five cells.
+const countdown_cells = (b) => b.eval(`btoa(String.fromCharCode(...Module.canvas.getContext('2d')
+    .getImageData(248, 56, 40, 8).data))`);
+
+// The window minimised for 3 s just after the countdown changed: it shows
+// the same countdown when the window comes back (the game's clock stood),
+// the sound is suspended meanwhile and no frame of it rendered, and the
+// countdown goes on afterwards.
+async function check_pause(b) {
+    const failed = failures.length;
+    const { windowId } = await b.send('Browser.getWindowForTarget', {});
+    const before = await countdown_cells(b);
+    let shown = before;
+    const end = Date.now() + 3000;
+    while ((shown = await countdown_cells(b)) === before)
+        if (Date.now() > end) return fail('the countdown stands still in a bonus game');
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    await b.until('document.hidden', 'the page to be hidden', 3000);
+    await sleep(1000);
+    const [state, frames] = await b.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
+    await sleep(2000);
+    const frames_later = await b.eval('Module.zeltoxAudioFrames');
+    if (state !== 'suspended' || frames_later !== frames)
+        fail(`the sound of a hidden page is ${state}, ${frames_later - frames} frames rendered in 2 s`);
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    await b.until('!document.hidden', 'the page to show again', 3000);
+    const back = Date.now();
+    await sleep(300);
+    if ((await countdown_cells(b)) !== shown) fail('the countdown ran on while the page was hidden');
+    await b.until('Module.zeltoxAudio.state == "running"', 'the sound to go on', 3000);
+    while ((await countdown_cells(b)) === shown)
+        if (Date.now() > back + 2000) return fail('the countdown stands still after the page showed again');
+    if (failures.length === failed) console.log('ok pause: the countdown held over 3 s hidden, the sound suspended');
 }
 
 // What the screen shows at the picture's border: its outermost device
@@ -251,6 +297,73 @@ function check_sound([path, played, rendered, starved, heard]) {
     console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
 }
 
+// Before the game's script runs, where the canvas is and the layout
+// shifts the page has seen.
+const WATCH_LAYOUT = `
+    window.zeltoxShift = 0;
+    new PerformanceObserver(function(list) {
+        for (var e of list.getEntries()) if (!e.hadRecentInput) window.zeltoxShift += e.value;
+    }).observe({type: 'layout-shift', buffered: true});
+    document.addEventListener('DOMContentLoaded', function() {
+        var r = document.getElementById('screen').getBoundingClientRect();
+        window.zeltoxFirstBox = [r.left, r.top, r.width, r.height];
+    });`;
+
+async function check_layout(browser, when) {
+    const [first, now, shift] = await browser.eval('[window.zeltoxFirstBox, (() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                                   'return [r.left, r.top, r.width, r.height]; })(), window.zeltoxShift]');
+    // The game snaps the CSS's rectangle to whole device pixels: under one.
+    if (!first || first.some((v, i) => Math.abs(v - now[i]) >= 1))
+        fail(`${when}: the canvas was at ${first} before the game ran, then at ${now}`);
+    if (shift !== 0) fail(`${when}: layout shift ${shift}`);
+}
+
+// The worker's caches: their names, and the URLs in each.
+const CACHES = '(async () => { const out = {}; for (const k of await caches.keys()) ' +
+               'out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort(); return out; })()';
+
+// What the build's worker caches: its version and its files' URLs.
+function worker_of(dir, base) {
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = JSON.parse(sw.match(/var VERSION = (.*);/)[1]);
+    const files = JSON.parse(sw.match(/var FILES = (.*);/)[1]).map((f) => new URL(f, base).href).sort();
+    return { version, files };
+}
+
+async function check_cache(browser, dir, base, when) {
+    const want = worker_of(dir, base), got = await browser.eval(CACHES);
+    const names = Object.keys(got);
+    if (names.length !== 1 || names[0] !== want.version)
+        fail(`${when}: caches ${names.join(', ')}, not ${want.version} alone`);
+    else if (JSON.stringify(got[names[0]]) !== JSON.stringify(want.files))
+        fail(`${when}: the cache holds ${got[names[0]].join(' ')}, not ${want.files.join(' ')}`);
+    else console.log(`ok ${when}: ${want.version} holds ${want.files.length} files`);
+}
+
+const WORKER_ACTIVE = '(async () => { const r = await navigator.serviceWorker.getRegistration(); ' +
+                      'return !!(r && r.active && r.active.state == "activated"); })()';
+
+// Another build of the same page: the page's sources with one byte more in
+// index.html, made by the build's own step from the files of this one.
+function another_build(dir) {
+    const stage = path.join(work, 'stage'), sources = path.join(work, 'sources'), icons = path.join(work, 'icons');
+    for (const d of [stage, sources, icons]) fs.mkdirSync(d);
+    for (const f of fs.readdirSync(dir)) {
+        const m = f.match(/^zeltox\.[0-9a-f]{12}\.(js|wasm|data)$/);
+        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, 'zeltox.' + m[1]));
+    }
+    for (const f of fs.readdirSync(path.join(dir, 'icons'))) {
+        const m = f.match(/^(zeltox-\d+)\.[0-9a-f]{12}\.png$/);
+        if (m) fs.copyFileSync(path.join(dir, 'icons', f), path.join(icons, m[1] + '.png'));
+    }
+    for (const f of ['index.html', 'sw.js', 'zeltox.webmanifest'])
+        fs.copyFileSync(path.join(page_sources, f), path.join(sources, f));
+    fs.appendFileSync(path.join(sources, 'index.html'), '\n');
+    const out = path.join(work, 'web2');
+    execFileSync(process.execPath, [page_step, stage, sources, icons, out]);
+    return out;
+}
+
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
 
 async function main() {
@@ -263,16 +376,23 @@ async function main() {
     const browser = await Browser.launch({ width: 1280, height: 800 });
     const started = Date.now();
     try {
+        await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH_LAYOUT });
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await check_layout(browser, 'first load');
+        await browser.until(WORKER_ACTIVE, 'the service worker');
+        await check_cache(browser, web_dir, server.url, 'offline copy');
         await server.close();
-        // The browser holds the sound back until the first click or key,
-        // and nothing is rendered for it meanwhile.
-        const held = await browser.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
-        if (held[0] !== 'suspended' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
+        // The sound waits for the first click or key (the page opens its
+        // audio context then), and nothing is rendered for it meanwhile.
+        const held = await browser.eval('[Module.zeltoxAudio ? Module.zeltoxAudio.state : "not open", Module.zeltoxAudioFrames]');
+        if (held[0] === 'running' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
-        let n = await play(page, first, native1.shots, pointer);
+        // The page's script also hides the page in the first bonus game,
+        // before the click that ends it.
+        const first_page = first.replace('click 250 190\n', 'hide\nclick 250 190\n');
+        let n = await play(page, first_page, native1.shots, pointer);
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         const farewell = browser.console.join('\n');
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
@@ -287,9 +407,10 @@ async function main() {
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
                            { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
-        server = await serve(web_dir, server.port);
-        await browser.reload();
-        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        // No server: the worker's copy plays.
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again offline');
+        await check_layout(browser, 'offline reload');
         const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
                                        'return [r.left, r.top, r.width, r.height]; })()');
         if (Math.abs(box[2] - 700) > 0.5 || Math.abs(box[3] - 525) > 0.5 || Math.abs(box[1] - 187.5) > 0.5)
@@ -307,6 +428,16 @@ async function main() {
         await browser.until('!!document.fullscreenElement', 'fullscreen from the button', 3000);
         await browser.key('F11', 'F11');
         await browser.until('!document.fullscreenElement', 'F11 to leave fullscreen', 3000);
+
+        // A new build at the same address: its worker takes over and its
+        // cache replaces the old one.
+        const web2 = another_build(web_dir);
+        server = await serve(web2, server.port);
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the new build to start');
+        await browser.until(`(async () => (await caches.keys()).join() == ${JSON.stringify(worker_of(web2, server.url).version)})()`,
+                            'the new build\'s cache alone', 20000).catch(() => {});
+        await check_cache(browser, web2, server.url, 'new build');
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {

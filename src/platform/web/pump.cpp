@@ -60,10 +60,10 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     web_input_arrived();
-    web_window_mouse_at(e->clientX, e->clientY);
+    const bool inside = web_window_mouse_at(e->clientX, e->clientY);
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        window_machine.buttons.push(static_cast<uint16_t>(e->buttons & 7));
+        window_machine.buttons.push(window_machine.press_gate.update(static_cast<uint16_t>(e->buttons & 7), inside));
         return EM_TRUE;
     }
     return EM_FALSE;
@@ -93,7 +93,8 @@ void web_window_open() {
     web_window_layout();
 }
 
-int64_t sdl_now_us() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+// The game's clock stands while the page is hidden.
+int64_t sdl_now_us() { return static_cast<int64_t>((emscripten_get_now() - web_hidden_ms()) * 1000.0); }
 
 bool sdl_pump() {
     web_audio_tick();

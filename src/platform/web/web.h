@@ -13,8 +13,8 @@ void web_window_open();
 void web_window_layout();
 
 // Driver position of a point in CSS pixels of the window (one transform for
-// every mouse event, the device pixel ratio included).
-void web_window_mouse_at(double client_x, double client_y);
+// every mouse event, the device pixel ratio included); true on the picture.
+bool web_window_mouse_at(double client_x, double client_y);
 
 // Sleeps up to ms milliseconds, ended early by input. The game's stack is
 // saved by Asyncify meanwhile, so the page stays live.
@@ -22,6 +22,12 @@ extern "C" void web_wait_event(int ms);
 
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
+
+// The page hidden holds the game (pause.cpp): watch registers for the
+// page's visibility; hidden_ms is the time it has been hidden in all, which
+// the game's clocks leave out.
+void web_pause_watch();
+double web_hidden_ms();
 
 // When the pump next presents a change (it has just run: always ahead).
 int64_t web_next_present_us();
