@@ -90,7 +90,7 @@ void flush_run() {
 // so it ends as a recording cut off does.
 void stop_full(const char* what) {
     flush_run();
-    std::fclose(recorder->file);
+    output_stream_close(&recorder->out);
     recorder->failed = true;
     std::fprintf(stderr, "zeltox: the journal %s holds %s, all a journal may; the recording stops here\n",
                  recorder->path.c_str(), what);
