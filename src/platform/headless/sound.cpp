@@ -96,7 +96,7 @@ void headless_sound_reset() {
 }
 
 void headless_sound_replay_peek() {
-    if (sound.out != nullptr) catch_up();
+    if (sound.out.file != nullptr) catch_up();
 }
 
 void headless_sound_finish() {
@@ -154,9 +154,9 @@ void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
         // virtual time, so it sounds as it did then.
         DriverRegs in = *regs;
         if (!journal_take_fm_interrupt(vector, regs)) return;
-        if (sound.out != nullptr) catch_up();
+        if (sound.out.file != nullptr) catch_up();
         machine_trace("fm " + std::to_string(in.bx));
-        if (sound.out != nullptr) sound_fm_call(&in);
+        if (sound.out.file != nullptr) sound_fm_call(&in);
         return;
     }
     const DriverRegs in = *regs;
@@ -175,10 +175,10 @@ void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     if (journal_replaying()) {
         DriverRegs in = *regs;
         journal_take_voice_call(segment, regs);
-        if (sound.out == nullptr || !sound_voice_block_ours(segment)) return;
+        if (sound.out.file == nullptr || !sound_voice_block_ours(segment)) return;
         // It initialises where the recording's did, whatever this run's
         // --voice-driver says.
-        if (in.bx == VOICE_INIT) sound_voice_enable(regs->ax == 0);
+        if (in.bx == VD_INIT) sound_voice_enable(regs->ax == 0);
         sound_voice_call(&in);
         return;
     }
