@@ -240,8 +240,8 @@ TEST_F(JournalReplay, AnEndStatusTheGameNeverEndsWithIsDamage) {
 }
 
 // Memory: the replay holds the file and the contents read, not a copy of
-// every entry; a file larger than a recording writes, or one that never
-// ends, is refused with a message and never read whole. (A child's peak
+// every entry; a file larger than a recording writes, or a device that
+// never ends, is refused with a message and never read whole. (A child's peak
 // counts the test's own memory it was forked with: the files are written
 // in pieces, and the test's peak is allowed for.)
 TEST_F(JournalReplay, AReplaysMemoryIsTheFilesAndHugeFilesAreRefused) {
@@ -282,7 +282,7 @@ TEST_F(JournalReplay, AReplaysMemoryIsTheFilesAndHugeFilesAreRefused) {
 
     const e2e::ProgramRun zero = replay("/dev/zero");
     EXPECT_EQ(zero.status, 1);
-    EXPECT_NE(zero.err.find("damaged journal: byte 0: not a Zeltox journal"), std::string::npos) << zero.err;
+    EXPECT_NE(zero.err.find("cannot read the journal /dev/zero"), std::string::npos) << zero.err;
     EXPECT_LT(zero.max_rss_kb, own_peak_kb() + 64 * 1024) << "KiB at most";
 }
 
