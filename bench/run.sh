@@ -38,11 +38,19 @@ rows=$(mktemp)
   "$build/bench/zeltox-bench" startup --headless "$build/zeltox-headless" --data "$data" --runs 9
   "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
   # The sound stand-ins' own benchmark: one factor per piece and per effect.
+  # One factor per piece and OPL core (the default first), one per effect.
   "$build/zeltox-bench-sound" 60 | awk '
-    /^music ZELO/ { m = m sep1 $NF; sep1 = ", "; if (!mn || $NF < mn) mn = $NF; if ($NF > mx) mx = $NF }
+    /^music ZELO/ {
+      c = $3; if (!(c in m)) order[++cores] = c
+      m[c] = m[c] (m[c] == "" ? "" : ", ") $NF
+      if (!(c in mn) || $NF < mn[c]) mn[c] = $NF; if ($NF > mx[c]) mx[c] = $NF
+    }
     /^effect S/ { e = e sep2 $NF; sep2 = ", "; if (!en || $NF < en) en = $NF; if ($NF > ex) ex = $NF }
     END {
-      printf "sequencer + OPL2 real-time factor | %s..%s x | the 4 pieces (%s), with the mixer, 60 s each\n", mn, mx, m
+      for (i = 1; i <= cores; ++i) {
+        c = order[i]
+        printf "sequencer + OPL2 (%s%s) real-time factor | %s..%s x | the 4 pieces (%s), with the mixer, 60 s each\n", c, i == 1 ? ", the default" : "", mn[c], mx[c], m[c]
+      }
       printf "VOC mixer real-time factor | %s..%s x | the 3 effects (%s), decoded, resampled and mixed\n", en, ex, e
     }'
   # The level solver's own benchmark, each solve held to 1 s and 1 GiB.

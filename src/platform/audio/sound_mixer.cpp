@@ -1,10 +1,11 @@
 // The audio thread's side: takes the game's commands, runs the sequencer
 // and the effect player sample by sample, and mixes both with headroom.
 // Time here is samples rendered, never the wall clock.
-#include <adplug/nemuopl.h>
+#include <adplug/opl.h>
 
 #include <cstring>
 
+#include "platform/audio/opl_chip.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/audio/stand_in_shared.h"
 #include "platform/audio/voc_player.h"
@@ -30,7 +31,8 @@ constexpr uint64_t QUIET_FRAMES = SOUND_RATE;
 constexpr int32_t MUSIC_SHARE = 2, EFFECTS_SHARE = 1, SHARES = 3;
 
 struct Engine {
-    CNemuopl* opl;
+    Copl* opl;
+    OplCore core;
     CmfSequencer sequencer;
     uint64_t piece_generation;
     uint64_t piece_frames;
@@ -72,7 +74,8 @@ bool music_may_ring(const Engine& e) { return e.sequencer.playing || e.since_mus
 Engine& engine() {
     static Engine* e = [] {
         Engine* made = new Engine();
-        made->opl = new CNemuopl(SOUND_RATE);
+        made->core = OPL_CORE_DEFAULT;
+        made->opl = opl_chip_make(made->core, SOUND_RATE);
         made->inbox.reserve(256);
         return made;
     }();
@@ -276,8 +279,18 @@ void run(int16_t* out, int frames) {
 
 }  // namespace
 
+void sound_engine_set_core(OplCore core) {
+    Engine& e = engine();
+    if (core >= OPL_CORE_COUNT || core == e.core) return;
+    delete e.opl;  // first: one of the cores keeps its chip in globals
+    e.opl = opl_chip_make(core, SOUND_RATE);
+    e.core = core;
+    sound_engine_reset();
+}
+
 void sound_engine_reset() {
     Engine& e = engine();
+    opl_chip_noise_reset();
     e.inbox.clear();
     e.inbox_next = 0;
     std::memset(&e.sequencer, 0, sizeof e.sequencer);

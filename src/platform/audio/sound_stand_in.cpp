@@ -123,8 +123,11 @@ void sound_stand_in_reset() {
     s.music_volume.store(SOUND_VOLUME_MAX);
     s.effects_volume.store(SOUND_VOLUME_MAX);
     s.synthesis.store(true);
+    sound_engine_set_core(OPL_CORE_DEFAULT);
     sound_engine_reset();
 }
+
+void sound_set_opl_core(OplCore core) { sound_engine_set_core(core); }
 
 void sound_fm_install(uint8_t vector) {
     sound_fm_remove();

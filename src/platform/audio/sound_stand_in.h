@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/opl_core.h"
 #include "platform/sound_drivers.h"
 
 constexpr int SOUND_RATE = 49716;             // Hz: the OPL2's own rate, also the mixer's
@@ -54,6 +55,11 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
 
 // An effect is being output (the status word is non-zero).
 bool sound_voice_busy();
+
+// The emulated chip the FM driver plays on; the default after a reset is
+// OPL_CORE_DEFAULT. Only while no audio thread renders: the piece playing
+// and its instruments are forgotten.
+void sound_set_opl_core(OplCore core);
 
 // Volumes 0..100 (clamped), default 100; any thread.
 void sound_set_music_volume(int volume);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/cmf_sequencer.h"
+#include "platform/opl_core.h"
 
 enum class SoundOp : uint8_t {
     FM_RESET,        // silence the chip, forget the piece
@@ -58,6 +59,10 @@ SoundShared& sound_shared();
 
 // Clears the audio thread's side (only while no audio thread renders).
 void sound_engine_reset();
+
+// Puts a chip of core in and clears as sound_engine_reset does; nothing
+// when core is the one in use.
+void sound_engine_set_core(OplCore core);
 
 // Sets the value of a status word if its generation is still generation.
 inline void status_settle(std::atomic<uint64_t>& word, uint64_t generation, uint16_t value) {

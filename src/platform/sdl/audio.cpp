@@ -55,6 +55,7 @@ bool sdl_audio_open() {
     }
     // Set up before the audio thread starts rendering.
     sound_stand_in_reset();
+    sound_set_opl_core(sdl_settings.opl);
     sound_set_music_volume(sdl_settings.music_volume);
     sound_set_effects_volume(sdl_settings.effects_volume);
     if (sdl_settings.music) sound_fm_install(FM_VECTOR);

@@ -38,6 +38,26 @@ void catch_up_silently() {
     }
 }
 
+// The core named by ?opl=NAME in the page's address, as --opl names it for
+// the window; the default without one or for a name of no core.
+OplCore page_opl_core() {
+    constexpr int NAME_MAX = 16;
+    char name[NAME_MAX] = {};
+    for (int i = 0; i + 1 < NAME_MAX; ++i) {
+        const int c = EM_ASM_INT(
+            {
+                var v = typeof location == = 'undefined' ? null : new URLSearchParams(location.search).get('opl');
+                return v && $0 < v.length ? v.charCodeAt($0) & 0x7F : 0;
+            },
+            i);
+        if (c == 0) break;
+        name[i] = static_cast<char>(c);
+    }
+    OplCore core = OPL_CORE_DEFAULT;
+    opl_core_from_name(name, &core);
+    return core;
+}
+
 }  // namespace
 
 // The output asks for frames only while its context runs: its first call
@@ -55,6 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
 
 void web_audio_open() {
     sound_stand_in_reset();
+    sound_set_opl_core(page_opl_core());
     if (EM_ASM_INT({ return Module.zeltoxAudioStart($0); }, SOUND_RATE) == 0) return;
     audio_open = true;
     sound_set_synthesis(false);
