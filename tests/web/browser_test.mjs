@@ -145,6 +145,9 @@ class Page {
             } else if (c.op === 'key') {
                 await this.settle();
                 await this.key(c.args[0]);
+            } else if (c.op === 'hide') {
+                await this.settle();
+                await check_pause(this.b);
             } else if (c.op === 'shot') {
                 await this.settle();
                 await on_shot(c.args[0], await this.canvas());
@@ -181,6 +184,41 @@ function compare(name, got, want, masks) {
     } else {
         console.log(`ok ${name}`);
     }
+}
+
+// The bonus game's countdown, as the console draws it: its five cells.
+const countdown_cells = (b) => b.eval(`btoa(String.fromCharCode(...Module.canvas.getContext('2d')
+    .getImageData(248, 56, 40, 8).data))`);
+
+// The window minimised for 3 s just after the countdown changed: it shows
+// the same countdown when the window comes back (the game's clock stood),
+// the sound is suspended meanwhile and no frame of it rendered, and the
+// countdown goes on afterwards.
+async function check_pause(b) {
+    const failed = failures.length;
+    const { windowId } = await b.send('Browser.getWindowForTarget', {});
+    const before = await countdown_cells(b);
+    let shown = before;
+    const end = Date.now() + 3000;
+    while ((shown = await countdown_cells(b)) === before)
+        if (Date.now() > end) return fail('the countdown stands still in a bonus game');
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    await b.until('document.hidden', 'the page to be hidden', 3000);
+    await sleep(1000);
+    const [state, frames] = await b.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
+    await sleep(2000);
+    const frames_later = await b.eval('Module.zeltoxAudioFrames');
+    if (state !== 'suspended' || frames_later !== frames)
+        fail(`the sound of a hidden page is ${state}, ${frames_later - frames} frames rendered in 2 s`);
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    await b.until('!document.hidden', 'the page to show again', 3000);
+    const back = Date.now();
+    await sleep(300);
+    if ((await countdown_cells(b)) !== shown) fail('the countdown ran on while the page was hidden');
+    await b.until('Module.zeltoxAudio.state == "running"', 'the sound to go on', 3000);
+    while ((await countdown_cells(b)) === shown)
+        if (Date.now() > back + 2000) return fail('the countdown stands still after the page showed again');
+    if (failures.length === failed) console.log('ok pause: the countdown held over 3 s hidden, the sound suspended');
 }
 
 // What the screen shows at the picture's border: its outermost device
@@ -272,7 +310,10 @@ async function main() {
         if (held[0] !== 'suspended' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
-        let n = await play(page, first, native1.shots, pointer);
+        // The page's script also hides the page in the first bonus game,
+        // before the click that ends it.
+        const first_page = first.replace('click 250 190\n', 'hide\nclick 250 190\n');
+        let n = await play(page, first_page, native1.shots, pointer);
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         const farewell = browser.console.join('\n');
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);

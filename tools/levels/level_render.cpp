@@ -5,6 +5,7 @@
 
 #include "formats/png/png.h"
 #include "gfx/font.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

@@ -93,7 +93,8 @@ void web_window_open() {
     web_window_layout();
 }
 
-int64_t sdl_now_us() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+// The game's clock stands while the page is hidden.
+int64_t sdl_now_us() { return static_cast<int64_t>((emscripten_get_now() - web_hidden_ms()) * 1000.0); }
 
 bool sdl_pump() {
     web_audio_tick();

@@ -23,6 +23,12 @@ extern "C" void web_wait_event(int ms);
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
 
+// The page hidden holds the game (pause.cpp): watch registers for the
+// page's visibility; hidden_ms is the time it has been hidden in all, which
+// the game's clocks leave out.
+void web_pause_watch();
+double web_hidden_ms();
+
 // When the pump next presents a change (it has just run: always ahead).
 int64_t web_next_present_us();
 
