@@ -41,13 +41,13 @@ void catch_up_silently() {
 // The core named by ?opl=NAME in the page's address, as --opl names it for
 // the window; the default without one or for a name of no core.
 OplCore page_opl_core() {
-    constexpr int NAME_MAX = 16;
-    char name[NAME_MAX] = {};
-    for (int i = 0; i + 1 < NAME_MAX; ++i) {
+    constexpr int NAME_CHARS = 16;
+    char name[NAME_CHARS] = {};
+    for (int i = 0; i + 1 < NAME_CHARS; ++i) {
         const int c = EM_ASM_INT(
             {
-                var v = typeof location == = 'undefined' ? null : new URLSearchParams(location.search).get('opl');
-                return v && $0 < v.length ? v.charCodeAt($0) & 0x7F : 0;
+                var v = new URLSearchParams(globalThis.location ? globalThis.location.search : "").get("opl") || "";
+                return $0 < v.length ? v.charCodeAt($0) % 128 : 0;
             },
             i);
         if (c == 0) break;
