@@ -192,8 +192,7 @@ uint8_t dos_peek(uint16_t segment, uint16_t offset) {
         return value;
     }
     const uint64_t before = machine().now_ms;
-    uint8_t value = 0;
-    if (!headless_sound_peek(segment, offset, &value)) value = *dos_memory(segment, offset);
+    const uint8_t value = headless_sound_peek(segment, offset);
     journal_note_peek(segment, offset, value, static_cast<uint8_t>(machine().now_ms - before));
     return value;
 }

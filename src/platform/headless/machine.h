@@ -121,9 +121,10 @@ void headless_sound_reset();
 // (at program_exit).
 void headless_sound_finish();
 
-// A read of a sound driver's status byte or word: renders up to now and
-// stores the byte; false for any other address.
-bool headless_sound_peek(uint16_t segment, uint16_t offset, uint8_t* value);
+// A read of memory, which may be a sound driver's status byte or word:
+// renders up to now first, and lets 1 ms pass on a read of the voice
+// status word while an effect plays.
+uint8_t headless_sound_peek(uint16_t segment, uint16_t offset);
 
 // Parses a script; on a bad line stores its number and a message.
 bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_line, std::string* message);
