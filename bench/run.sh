@@ -3,8 +3,9 @@
 # on. Builds the release tree (build/release), forges a data set, runs the
 # headless figures (bench/bench.cpp), the sound stand-ins' (bench/sound),
 # the solver's (bench/solver) and the window's (bench/window.sh,
-# under its own Xvfb, beside DOSBox running bench/dosbox; xvfb, xdotool,
-# dosbox and nasm are installed when missing). Nothing here is a test: the
+# under its own Xvfb, beside DOSBox running bench/dosbox, silent and with
+# sound; xvfb, xdotool, dosbox, nasm and the X libraries bench/xpress is
+# built with are installed when missing). Nothing here is a test: the
 # figures are printed, not judged.
 #
 #   bench/run.sh                 (make bench; BENCH_SECONDS per CPU figure, default 10)
@@ -18,14 +19,14 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-sound zeltox-bench-solver >/dev/null
 
 missing=()
-for p in xvfb xdotool dosbox nasm; do
+for p in xvfb xdotool dosbox nasm libx11-dev libxtst-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=300 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 data=$(mktemp -d)
