@@ -4,17 +4,25 @@
 // zeltox-headless on the same data set; every still screen of the canvas
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
 // the runner never draws, masked). The server is stopped once the page has
-// loaded: the game must play offline. Then the page is reloaded, served
-// again from the same address, at another size and pixel ratio, and must
-// find the high score saved before; its button and F11 toggle fullscreen.
+// loaded and its service worker has cached it: the game must play offline.
+// Then the page is reloaded with the server still stopped, at another size
+// and pixel ratio, and must play from the worker's cache and find the high
+// score saved before; its button and F11 toggle fullscreen. Last, a new
+// build served at the same address must replace the cache. At each load the
+// canvas must stand where it ends up before the game has run (no layout
+// shift).
 //
 // node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Browser, read_png, serve, sleep } from './page_driver.mjs';
 import { SECOND_SESSION, first_session } from './level_script.mjs';
+
+const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const page_sources = path.join(repo, 'src', 'platform', 'web'), page_step = path.join(repo, 'scripts', 'web-page.mjs');
 
 const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
 if (!data_dir) {
@@ -289,6 +297,73 @@ function check_sound([path, played, rendered, starved, heard]) {
     console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
 }
 
+// Before the game's script runs, where the canvas is and the layout
+// shifts the page has seen.
+const WATCH_LAYOUT = `
+    window.zeltoxShift = 0;
+    new PerformanceObserver(function(list) {
+        for (var e of list.getEntries()) if (!e.hadRecentInput) window.zeltoxShift += e.value;
+    }).observe({type: 'layout-shift', buffered: true});
+    document.addEventListener('DOMContentLoaded', function() {
+        var r = document.getElementById('screen').getBoundingClientRect();
+        window.zeltoxFirstBox = [r.left, r.top, r.width, r.height];
+    });`;
+
+async function check_layout(browser, when) {
+    const [first, now, shift] = await browser.eval('[window.zeltoxFirstBox, (() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                                   'return [r.left, r.top, r.width, r.height]; })(), window.zeltoxShift]');
+    // The game snaps the CSS's rectangle to whole device pixels: under one.
+    if (!first || first.some((v, i) => Math.abs(v - now[i]) >= 1))
+        fail(`${when}: the canvas was at ${first} before the game ran, then at ${now}`);
+    if (shift !== 0) fail(`${when}: layout shift ${shift}`);
+}
+
+// The worker's caches: their names, and the URLs in each.
+const CACHES = '(async () => { const out = {}; for (const k of await caches.keys()) ' +
+               'out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort(); return out; })()';
+
+// What the build's worker caches: its version and its files' URLs.
+function worker_of(dir, base) {
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = JSON.parse(sw.match(/var VERSION = (.*);/)[1]);
+    const files = JSON.parse(sw.match(/var FILES = (.*);/)[1]).map((f) => new URL(f, base).href).sort();
+    return { version, files };
+}
+
+async function check_cache(browser, dir, base, when) {
+    const want = worker_of(dir, base), got = await browser.eval(CACHES);
+    const names = Object.keys(got);
+    if (names.length !== 1 || names[0] !== want.version)
+        fail(`${when}: caches ${names.join(', ')}, not ${want.version} alone`);
+    else if (JSON.stringify(got[names[0]]) !== JSON.stringify(want.files))
+        fail(`${when}: the cache holds ${got[names[0]].join(' ')}, not ${want.files.join(' ')}`);
+    else console.log(`ok ${when}: ${want.version} holds ${want.files.length} files`);
+}
+
+const WORKER_ACTIVE = '(async () => { const r = await navigator.serviceWorker.getRegistration(); ' +
+                      'return !!(r && r.active && r.active.state == "activated"); })()';
+
+// Another build of the same page: the page's sources with one byte more in
+// index.html, made by the build's own step from the files of this one.
+function another_build(dir) {
+    const stage = path.join(work, 'stage'), sources = path.join(work, 'sources'), icons = path.join(work, 'icons');
+    for (const d of [stage, sources, icons]) fs.mkdirSync(d);
+    for (const f of fs.readdirSync(dir)) {
+        const m = f.match(/^zeltox\.[0-9a-f]{12}\.(js|wasm|data)$/);
+        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, 'zeltox.' + m[1]));
+    }
+    for (const f of fs.readdirSync(path.join(dir, 'icons'))) {
+        const m = f.match(/^(zeltox-\d+)\.[0-9a-f]{12}\.png$/);
+        if (m) fs.copyFileSync(path.join(dir, 'icons', f), path.join(icons, m[1] + '.png'));
+    }
+    for (const f of ['index.html', 'sw.js', 'zeltox.webmanifest'])
+        fs.copyFileSync(path.join(page_sources, f), path.join(sources, f));
+    fs.appendFileSync(path.join(sources, 'index.html'), '\n');
+    const out = path.join(work, 'web2');
+    execFileSync(process.execPath, [page_step, stage, sources, icons, out]);
+    return out;
+}
+
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
 
 async function main() {
@@ -301,13 +376,17 @@ async function main() {
     const browser = await Browser.launch({ width: 1280, height: 800 });
     const started = Date.now();
     try {
+        await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH_LAYOUT });
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await check_layout(browser, 'first load');
+        await browser.until(WORKER_ACTIVE, 'the service worker');
+        await check_cache(browser, web_dir, server.url, 'offline copy');
         await server.close();
-        // The browser holds the sound back until the first click or key,
-        // and nothing is rendered for it meanwhile.
-        const held = await browser.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
-        if (held[0] !== 'suspended' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
+        // The sound waits for the first click or key (the page opens its
+        // audio context then), and nothing is rendered for it meanwhile.
+        const held = await browser.eval('[Module.zeltoxAudio ? Module.zeltoxAudio.state : "not open", Module.zeltoxAudioFrames]');
+        if (held[0] === 'running' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
         // The page's script also hides the page in the first bonus game,
@@ -328,9 +407,10 @@ async function main() {
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
                            { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
-        server = await serve(web_dir, server.port);
-        await browser.reload();
-        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        // No server: the worker's copy plays.
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again offline');
+        await check_layout(browser, 'offline reload');
         const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
                                        'return [r.left, r.top, r.width, r.height]; })()');
         if (Math.abs(box[2] - 700) > 0.5 || Math.abs(box[3] - 525) > 0.5 || Math.abs(box[1] - 187.5) > 0.5)
@@ -348,6 +428,16 @@ async function main() {
         await browser.until('!!document.fullscreenElement', 'fullscreen from the button', 3000);
         await browser.key('F11', 'F11');
         await browser.until('!document.fullscreenElement', 'F11 to leave fullscreen', 3000);
+
+        // A new build at the same address: its worker takes over and its
+        // cache replaces the old one.
+        const web2 = another_build(web_dir);
+        server = await serve(web2, server.port);
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the new build to start');
+        await browser.until(`(async () => (await caches.keys()).join() == ${JSON.stringify(worker_of(web2, server.url).version)})()`,
+                            'the new build\'s cache alone', 20000).catch(() => {});
+        await check_cache(browser, web2, server.url, 'new build');
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {

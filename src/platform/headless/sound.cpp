@@ -7,6 +7,7 @@
 
 #include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
+#include "platform/common/atomic_write.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
 #include "platform/journal/journal.h"
@@ -21,11 +22,11 @@ constexpr uint64_t WAV_DATA_MAX = 0xFFFFFFFFu - WAV_HEADER_BYTES;
 
 struct HeadlessSound {
     uint64_t rendered;  // frames since virtual time 0
-    FILE* out;
+    OutputStream out;  // --audio-out, put in place whole at the end
     uint64_t written;  // bytes of samples in the file
 };
 
-HeadlessSound sound = {0, nullptr, 0};
+HeadlessSound sound = {0, {}, 0};
 
 void put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -59,7 +60,7 @@ void catch_up() {
         const uint64_t left = target - sound.rendered;
         const int n = left < BLOCK_FRAMES ? static_cast<int>(left) : BLOCK_FRAMES;
         sound.rendered += static_cast<uint64_t>(n);
-        if (sound.out == nullptr) {
+        if (sound.out.file == nullptr) {
             // Nobody hears it: the drivers keep their timing, nothing is synthesised.
             sound_skip(n);
             continue;
@@ -67,26 +68,26 @@ void catch_up() {
         sound_render(block, n);
         uint8_t bytes[BLOCK_FRAMES * BYTES_PER_FRAME];
         for (int i = 0; i < 2 * n; ++i) put16(bytes + 2 * i, static_cast<uint16_t>(block[i]));
-        std::fwrite(bytes, BYTES_PER_FRAME, static_cast<size_t>(n), sound.out);
+        std::fwrite(bytes, BYTES_PER_FRAME, static_cast<size_t>(n), sound.out.file);
         sound.written += static_cast<uint64_t>(n) * BYTES_PER_FRAME;
     }
 }
 
 void close_audio_out() {
-    if (sound.out == nullptr) return;
+    if (sound.out.file == nullptr) return;
     uint8_t header[WAV_HEADER_BYTES];
     wav_header(header, static_cast<uint32_t>(sound.written < WAV_DATA_MAX ? sound.written : WAV_DATA_MAX));
-    std::fseek(sound.out, 0, SEEK_SET);
-    std::fwrite(header, 1, sizeof header, sound.out);
-    std::fclose(sound.out);
-    sound.out = nullptr;
+    std::fseek(sound.out.file, 0, SEEK_SET);
+    const bool ok = std::fwrite(header, 1, sizeof header, sound.out.file) == sizeof header;
+    if (!output_stream_close(&sound.out) || !ok)
+        std::fprintf(stderr, "zeltox-headless: cannot write %s\n", sound.out.path.c_str());
 }
 
 }  // namespace
 
 void headless_sound_reset() {
-    if (sound.out != nullptr) std::fclose(sound.out);
-    sound = {0, nullptr, 0};
+    output_stream_discard(&sound.out);
+    sound = {0, {}, 0};
     sound_stand_in_reset();
     sound_set_synthesis(false);
     HeadlessMachine& m = machine();
@@ -127,17 +128,15 @@ void headless_set_voice_driver(bool on) {
 }
 
 bool headless_set_audio_out(const char* path) {
-    if (sound.out != nullptr) std::fclose(sound.out);
-    sound.out = nullptr;
+    output_stream_discard(&sound.out);
     if (path == nullptr || *path == '\0') {
         sound_set_synthesis(false);
         return true;
     }
-    sound.out = std::fopen(path, "wb");
-    if (sound.out == nullptr) return false;
+    if (!output_stream_open(&sound.out, path, nullptr)) return false;
     uint8_t header[WAV_HEADER_BYTES];
     wav_header(header, 0);
-    std::fwrite(header, 1, sizeof header, sound.out);
+    std::fwrite(header, 1, sizeof header, sound.out.file);
     sound.written = 0;
     sound_set_synthesis(true);
     return true;

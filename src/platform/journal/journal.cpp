@@ -14,6 +14,7 @@
 #include <zlib.h>
 #endif
 
+#include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/plain_name.h"
 #include "platform/journal/journal_format.h"
@@ -23,7 +24,7 @@ using namespace journal_codec;
 namespace {
 
 struct Recorder {
-    FILE* file = nullptr;
+    OutputStream out;
     std::string path;
     uint64_t calls = 0;
     // Folding: the literal entries written since the last run, and the
@@ -44,7 +45,7 @@ void write_bytes(const Bytes& b) {
     // Flushed at once: a session that ends by a signal or a crash keeps all
     // but its last run, which is what a bug report needs.
     if (!recorder->failed && !b.empty() &&
-        (std::fwrite(b.data(), 1, b.size(), recorder->file) != b.size() || std::fflush(recorder->file) != 0)) {
+        (std::fwrite(b.data(), 1, b.size(), recorder->out.file) != b.size() || std::fflush(recorder->out.file) != 0)) {
         recorder->failed = true;
         std::fprintf(stderr, "zeltox: cannot write the journal %s; the recording stops here\n", recorder->path.c_str());
     }
@@ -158,13 +159,15 @@ std::map<std::string, std::filesystem::path> data_files() {
 }  // namespace
 
 bool journal_record_start(const std::string& path, const char* backend, std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    // Never through a planted symlink; in place under its name once the
+    // header is, so that a crash still leaves the journal asked for.
+    OutputStream out;
+    if (!output_stream_open(&out, path, nullptr)) {
         *error = "cannot write the journal " + path;
         return false;
     }
     recorder = new Recorder();
-    recorder->file = f;
+    recorder->out = out;
     recorder->path = path;
     JournalBytes h;
     h.raw(JOURNAL_MAGIC, sizeof JOURNAL_MAGIC);
@@ -187,7 +190,9 @@ bool journal_record_start(const std::string& path, const char* backend, std::str
         h.u64(journal_digest(contents.data(), contents.size()));
     }
     write_bytes(h.bytes);
+    if (!recorder->failed && !output_stream_publish(&recorder->out)) recorder->failed = true;
     if (recorder->failed) {
+        output_stream_discard(&recorder->out);
         *error = "cannot write the journal " + path;
         return false;
     }
@@ -200,7 +205,7 @@ int journal_end(int status) {
     if (recorder && !recorder->failed) {
         flush_run();
         write_bytes(encode(JOURNAL_END, {}, le32(static_cast<uint32_t>(status))));
-        std::fclose(recorder->file);
+        output_stream_close(&recorder->out);
         recorder->failed = true;  // nothing more is written
     }
     return status;
