@@ -22,6 +22,7 @@ constexpr size_t JOURNAL_MAX_FIELD = 1024;                // args or answer of o
 constexpr size_t JOURNAL_MAX_BLOB = 64u << 20;            // one file's contents
 constexpr uint64_t JOURNAL_MAX_BLOBS_TOTAL = 256u << 20;  // all of them, unpacked
 constexpr size_t JOURNAL_MAX_DATA_FILES = 4096;
+constexpr size_t JOURNAL_MAX_FILE = 1u << 30;  // a journal file read for replay
 
 struct JournalBytes {
     std::vector<uint8_t> bytes;

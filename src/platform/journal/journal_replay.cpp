@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/read_file.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_format.h"
 #include "platform/program.h"
@@ -90,15 +91,11 @@ const Bytes& take(uint8_t call, const Bytes& args) {
 bool journal_replay_start(const std::string& path, std::string* error, bool* refused) {
     *refused = false;
     Bytes bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot read the journal " + path;
+    std::string unread;
+    if (!read_regular_file(path, JOURNAL_MAX_FILE, &bytes, &unread)) {
+        *error = "cannot read the journal " + path + ": " + unread;
         return false;
     }
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
     Replayer* p = new Replayer();
     std::string why;
     if (!journal_parse(bytes.data(), bytes.size(), &p->journal, &why)) {
