@@ -319,6 +319,8 @@ void sdl_input_poll() {
 
 void sdl_delay_seen() { pacer.delay_seen(); }
 
+void sdl_keys_wanted(bool) {}
+
 void sdl_inject_motion(int wx, int wy) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
