@@ -1,10 +1,11 @@
 // The windowed backend itself under SDL's dummy video driver, with window
 // events injected: a press that arrives together with a motion lands where
-// the pointer went, F12 writes a shot and never reaches the game, and a
+// the pointer went, a press over the bars is none, F12 writes a shot and never reaches the game, and a
 // present of only the changed parts leaves the window as a whole present
 // would.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"
 #include "platform/window/machine.h"
@@ -100,6 +102,60 @@ TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
         for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
         EXPECT_EQ(buttons, 0);
     }
+}
+
+// Whether the game's mouse sees a button down within 6 reads (a press shows
+// within 4).
+bool press_seen() {
+    uint16_t buttons = 0, x = 0, y = 0;
+    for (int i = 0; i < 6; ++i) {
+        mouse_driver_read(&buttons, &x, &y);
+        if (buttons != 0) return true;
+    }
+    return false;
+}
+
+TEST_F(SdlWindow, APressOnABarIsNoPressOfTheGamesMouse) {
+    struct Point {
+        int x, y;
+    };
+    struct Shape {
+        int w, h;
+        std::vector<Point> bars;  // points beside the 4:3 picture
+        Point picture;            // a point on it
+    };
+    const Shape shapes[] = {
+        {1400, 700, {{100, 350}, {1300, 350}, {0, 0}, {1399, 699}, {232, 350}}, {700, 350}},  // picture x 233..1165
+        {700, 900, {{350, 50}, {350, 850}, {0, 186}, {699, 899}}, {350, 450}},                // picture y 187..711
+        {1200, 720, {{60, 360}, {1140, 360}}, {600, 360}},                                    // picture x 120..1079
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        sdl_inject_window_size(shape.w, shape.h);
+        for (const Point& bar : shape.bars) {
+            SCOPED_TRACE("bar " + std::to_string(bar.x) + "," + std::to_string(bar.y));
+            sdl_inject_motion(bar.x, bar.y);
+            sdl_inject_button(bar.x, bar.y, true);
+            EXPECT_FALSE(press_seen());
+            // Still held while the pointer comes onto the picture, and let go there.
+            sdl_inject_motion(shape.picture.x, shape.picture.y);
+            EXPECT_FALSE(press_seen());
+            sdl_inject_button(shape.picture.x, shape.picture.y, false);
+            EXPECT_FALSE(press_seen());
+        }
+        // A press on the picture after them is one, and its release comes
+        // even when the button is let go over a bar.
+        sdl_inject_motion(shape.picture.x, shape.picture.y);
+        sdl_inject_button(shape.picture.x, shape.picture.y, true);
+        EXPECT_TRUE(press_seen());
+        const Point bar = shape.bars.front();
+        sdl_inject_motion(bar.x, bar.y);
+        sdl_inject_button(bar.x, bar.y, false);
+        uint16_t buttons = 1, x = 0, y = 0;
+        for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
+        EXPECT_EQ(buttons, 0);
+    }
+    sdl_inject_window_size(960, 720);
 }
 
 TEST_F(SdlWindow, F12WritesAShotAndNeverReachesTheGame) {
@@ -202,6 +258,45 @@ TEST_F(SdlWindow, FullscreenAndSizeAreWrittenBackKeepingTheFile) {
     // Back in a window; the dummy driver keeps the desktop's size, which is
     // then remembered too.
     EXPECT_EQ(ss2.str().rfind("# my settings\nscale = 3\nfullscreen = no\n", 0), 0u) << ss2.str();
+}
+
+// A player who resizes the window and then closes the game from the task
+// manager (SIGTERM) or the terminal (SIGINT) keeps the new size: the
+// write-back that waits a second is done before the end. With nothing
+// waiting, the signal ends the game at once.
+TEST_F(SdlWindow, AStopSignalEndsTheGameAfterTheWaitingWriteBack) {
+    struct Case {
+        int sig;
+        bool resized;
+    } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}};
+    int w = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sig) + (c.resized ? " after a resize" : " with nothing waiting"));
+        sdl_window_remember_now();  // nothing left waiting from earlier tests
+        fs::create_directories(root + "/config");
+        { std::ofstream(sdl_config_file) << "scale = 3\n"; }
+        w += 8;
+        EXPECT_EXIT(
+            {
+                sdl_stop_signals_install();
+                if (c.resized) sdl_inject_window_size(w, w * 3 / 4);
+                std::raise(c.sig);
+                // Only a pump finishes the write-back; without one waiting the
+                // handler has ended the game already.
+                if (!c.resized) std::_Exit(99);
+                for (int i = 0; i < 100; ++i) sdl_wait(10000);
+                std::_Exit(98);
+            },
+            ::testing::ExitedWithCode(128 + c.sig), "");
+        std::ifstream in(sdl_config_file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (c.resized)
+            EXPECT_EQ(ss.str(),
+                      "scale = 3\nwindow-size = " + std::to_string(w) + "x" + std::to_string(w * 3 / 4) + "\n");
+        else
+            EXPECT_EQ(ss.str(), "scale = 3\n");
+    }
 }
 
 }  // namespace

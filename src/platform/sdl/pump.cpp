@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"
 #include "platform/window/machine.h"
@@ -163,7 +164,7 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: sdl_window_mouse_at(e.motion.x, e.motion.y); return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        sdl_window_mouse_at(e.button.x, e.button.y);
+        const bool inside = sdl_window_mouse_at(e.button.x, e.button.y);
         const uint16_t bit = button_bit(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             held_buttons |= bit;
@@ -172,7 +173,8 @@ bool handle(const SDL_Event& e) {
             held_buttons &= static_cast<uint16_t>(~bit);
             frame_log_line("release");
         }
-        window_machine.buttons.push(held_buttons, window_machine.mouse_cx, window_machine.mouse_dy);
+        window_machine.buttons.push(window_machine.press_gate.update(held_buttons, inside), window_machine.mouse_cx,
+                                    window_machine.mouse_dy);
         answer_pending = true;
         return true;
     }
@@ -217,6 +219,7 @@ void full_pump(int64_t now) {
 }  // namespace
 
 bool sdl_pump() {
+    sdl_stop_signal_check();
     bool input = false;
     const int64_t now = sdl_now_us();
     if (host_may_have_events(now)) full_pump(now);
@@ -313,6 +316,8 @@ void sdl_input_poll() {
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
+
+void sdl_keys_wanted(bool) {}
 
 void sdl_inject_motion(int wx, int wy) {
     SDL_Event e{};

@@ -39,26 +39,6 @@ void catch_up_silently() {
     }
 }
 
-// The core named by ?opl=NAME in the page's address, as --opl names it for
-// the window; the default without one or for a name of no core.
-OplCore page_opl_core() {
-    constexpr int NAME_CHARS = 16;
-    char name[NAME_CHARS] = {};
-    for (int i = 0; i + 1 < NAME_CHARS; ++i) {
-        const int c = EM_ASM_INT(
-            {
-                var v = new URLSearchParams(globalThis.location ? globalThis.location.search : "").get("opl") || "";
-                return $0 < v.length ? v.charCodeAt($0) % 128 : 0;
-            },
-            i);
-        if (c == 0) break;
-        name[i] = static_cast<char>(c);
-    }
-    OplCore core = OPL_CORE_DEFAULT;
-    opl_core_from_name(name, &core);
-    return core;
-}
-
 }  // namespace
 
 // The output asks for frames only while its context runs: its first call
@@ -74,9 +54,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
     return block;
 }
 
-void web_audio_open() {
+void web_audio_open(OplCore core) {
     sound_stand_in_reset();
-    sound_set_opl_core(page_opl_core());
+    sound_set_opl_core(core);
     if (EM_ASM_INT({ return Module.zeltoxAudioStart($0); }, SOUND_RATE) == 0) return;
     audio_open = true;
     sound_set_synthesis(false);
