@@ -49,5 +49,5 @@ void web_input_arrived();
 // Web Audio; the tick renders them silently while the browser still holds
 // the audio back, so their timing follows the clock. The music plays on
 // core (the page's address may name one, as --opl does).
-void web_audio_open(OplCore core = OPL_CORE_DEFAULT);
+void web_audio_open(OplCore core);
 void web_audio_tick();
