@@ -134,12 +134,9 @@ done
 
 echo "== flags, version, paths"
 help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
-# Every flag the parser knows, read from its source: the switches, the
-# flags with a value and the few it handles on its own.
+# Every flag the parser knows, read from its option table.
 settings=$here/src/platform/sdl/settings.cpp
-flags=$( (grep -o '{"--[a-z-]*"' "$settings" | tr -d '{"'
-  sed -n 's/.*VALUED\[\] = {\(.*\)};/\1/p' "$settings" | grep -o '"[a-z-]*"' | tr -d '"' | sed 's/^/--/'
-  grep -o 'arg == "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*') | sort -u)
+flags=$(grep -o '\.flag = "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*' | sort -u)
 [ "$(echo "$flags" | wc -l)" -ge 10 ] || fault "read only $(echo "$flags" | wc -l) flags from $settings"
 missing=$(for f in $flags; do grep -q -- "^ *$f\b" <<<"$help" || echo "$f"; done | tr '\n' ' ')
 [ -z "$missing" ] && pass "--help lists all $(echo "$flags" | wc -l) flags" || fault "--help leaves out: $missing"
@@ -379,7 +376,7 @@ launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root$metainfo" | sed 's
 for page in $(as_root 'dpkg -L zeltox' | grep '^/usr/share/man/man[0-9]/.'); do
   check "man --warnings $page" as_root "out=\$(MANWIDTH=80 man --warnings -l $page 2>&1 >/dev/null); echo \"\$out\"; [ -z \"\$out\" ]"
 done
-for name in zeltox zeltox-forge zeltox-headless; do
+for name in zeltox zeltox-forge zeltox-headless zeltox-levels; do
   check "man -w $name finds it in section 6" as_root "man -w $name | grep -q '/usr/share/man/man6/$name.6.gz\$'"
 done
 

@@ -206,6 +206,34 @@ TEST_F(GamePaths, ConfigFileUnderFlagsAndItsBadLines) {
     EXPECT_EQ(bad.err, "zeltox: --scale takes a whole number 1..16, not '0'\n");
 }
 
+// --config reads another file in place of zeltox.conf (which is then not
+// read at all), names it in --print-paths, and a bare name is taken from
+// the directory the game was started in.
+TEST_F(GamePaths, ConfigFlagReadsAnotherFileInsteadOfTheUsualOne) {
+    put_data(root + "/share/zeltox");
+    fs::create_directories(home + "/.config/zeltox");
+    std::ofstream(home + "/.config/zeltox/zeltox.conf") << "user-dir = /from/usual\ncolour = blue\n";
+    std::ofstream(root + "/other.conf") << "user-dir = /from/other\nscale = 0\n";
+    for (const std::string& named : {root + "/other.conf", std::string("other.conf")}) {
+        SCOPED_TRACE(named);
+        const e2e::ProgramRun run = e2e::run_program(game, {"--print-paths", "--config", named}, env, root);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("config file: " + root + "/other.conf\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("user directory: /from/other\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(root + "/other.conf:2: scale takes"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("colour"), std::string::npos) << "the usual file is not read: " << run.err;
+    }
+    // A file that is not there yet is no error: the write-back makes it.
+    const e2e::ProgramRun fresh = e2e::run_program(game, {"--print-paths", "--config=new.conf"}, env, root);
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("config file: " + root + "/new.conf\n"), std::string::npos) << fresh.out;
+    EXPECT_NE(fresh.out.find("user directory: " + home + "/.local/share/zeltox\n"), std::string::npos) << fresh.out;
+
+    const e2e::ProgramRun bare = e2e::run_program(game, {"--config"}, env, root);
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_EQ(bare.err, "zeltox: --config needs a file\n");
+}
+
 #endif
 
 }  // namespace

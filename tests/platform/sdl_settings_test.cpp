@@ -33,6 +33,9 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"scale", "3x", false},
         {"scale", "99999999999", false},
         {"window-size", "1280x960", true},
+        {"window-size", "320x240", true},
+        {"window-size", "319x240", false},
+        {"window-size", "320x239", false},
         {"window-size", "100x50", false},
         {"window-size", "1280", false},
         {"music-volume", "0", true},
@@ -44,6 +47,8 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"data", "", false},
         {"user-dir", "/x", true},
         {"colour", "blue", false},
+        {"config", "/x.conf", false},
+        {"record", "/x.zrec", false},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -63,6 +68,31 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
     EXPECT_EQ(s.window_h, 960);
     ASSERT_TRUE(settings_set(&s, "effects-volume", "35", nullptr));
     EXPECT_EQ(s.effects_volume, 35);
+}
+
+// What a player reads for a bad value says what would do.
+TEST(Settings, BadValuesSayWhatTheKeyTakes) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"window-size", "10x10",
+         "window-size takes WIDTHxHEIGHT, at least 320x240 (at most 16384 a side), not '10x10'"},
+        {"scale", "0", "scale takes a whole number 1..16, not '0'"},
+        {"fullscreen", "maybe", "fullscreen takes yes or no, not 'maybe'"},
+        {"music", "loud", "music takes yes or no, not 'loud'"},
+        {"renderer", "opengl", "renderer takes software or gpu, not 'opengl'"},
+        {"data", "", "data takes a directory, not ''"},
+        {"colour", "blue", "unknown key 'colour'"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(settings_set(&s, c.key, c.value, &error));
+        EXPECT_EQ(error, c.message);
+    }
 }
 
 TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
@@ -131,6 +161,12 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
         {{"--music-volume=200"}, "0..100"},
         {{"--fullscreen=yes"}, "--fullscreen=yes"},
         {{"--renderer", "vulkan"}, "software or gpu"},
+        {{"--config"}, "--config needs a file"},
+        {{"--config="}, "--config needs a file"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"--data="}, "--data takes a directory, not ''"},
+        {{"--no-music=no"}, "--no-music=no"},
+        {{"--scale", "2", "--bogus", "--help"}, "--bogus"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -142,14 +178,30 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
     EXPECT_EQ(parse(&s, {"--version"}), SETTINGS_VERSION);
     EXPECT_EQ(parse(&s, {"--print-paths", "--help"}), SETTINGS_HELP);
     EXPECT_EQ(parse(&s, {"--data", "/d", "--print-paths"}), SETTINGS_PRINT_PATHS);
+    EXPECT_EQ(parse(&s, {"--version", "--print-paths"}), SETTINGS_VERSION);
+    EXPECT_EQ(parse(&s, {"-h"}), SETTINGS_HELP);
+    EXPECT_EQ(parse(&s, {"--config", "/x/my.conf", "--record=/x/r.zrec"}), SETTINGS_RUN);
+    EXPECT_EQ(s.config_file, "/x/my.conf");
+    EXPECT_EQ(s.record_path, "/x/r.zrec");
 }
 
 TEST(Settings, HelpListsEveryFlag) {
     const std::string help = settings_help_text();
-    for (const char* flag : {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR",
-                             "--no-music", "--no-effects", "--music-volume N", "--effects-volume N", "--renderer",
-                             "--print-paths", "--version", "--help", "zeltox.conf", "F12"})
+    for (const char* flag :
+         {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR", "--no-music",
+          "--no-effects", "--music-volume N", "--effects-volume N", "--renderer", "--print-paths", "--version",
+          "--help", "zeltox.conf", "F12", "--config FILE", "--record FILE.zrec", "-h"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    // Every key, with what it takes and the flags that set it.
+    for (const char* key :
+         {"  fullscreen = yes or no (--fullscreen: yes, --window: no)\n", "  scale = a whole number 1..16 (--scale)\n",
+          "  window-size = WIDTHxHEIGHT, at least 320x240", "  integer-scale = yes or no",
+          "  renderer = software or gpu (--renderer)\n", "  data = a directory (--data)\n", "  user-dir = a directory",
+          "  music = yes or no (--no-music: no)\n", "  effects = yes or no (--no-effects: no)\n",
+          "  music-volume = a whole number 0..100", "  effects-volume = a whole number 0..100"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    for (const char* not_a_key : {"  record =", "  config =", "  help ="})
+        EXPECT_EQ(help.find(not_a_key), std::string::npos) << not_a_key;
 }
 
 TEST(Settings, RememberedKeysAreRewrittenInPlaceKeepingTheRest) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -41,6 +43,13 @@ void load_config(const std::string& path) {
     std::vector<std::string> errors;
     settings_parse_config(&sdl_settings, text, path, &errors);
     for (const std::string& e : errors) std::fprintf(stderr, "zeltox: %s\n", e.c_str());
+}
+
+// The write-back needs the file's directory, also for a bare name.
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
 }
 
 void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const std::string& user_dir) {
@@ -91,7 +100,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const HostEnv env = host_env_from_process();
-    sdl_config_file = host_config_file(env);
+    // --config names another file to read and to write the window's state
+    // back to; the XDG one is then not read at all.
+    sdl_config_file = from_flags.config_file.empty() ? host_config_file(env) : absolute_path(from_flags.config_file);
     load_config(sdl_config_file);
     settings_parse_args(&sdl_settings, argc, argv, nullptr);
 

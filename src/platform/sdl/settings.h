@@ -24,9 +24,13 @@ struct Settings {
     int effects_volume = 100;
     RendererChoice renderer = RENDERER_SOFTWARE;
     std::string record_path;  // --record FILE: journal the session (never a config key)
+    std::string config_file;  // --config FILE: the settings file to read and write; empty: the XDG one
 };
 
 constexpr int SETTINGS_MAX_SCALE = 16;
+// The smallest window, and so the smallest window-size the file may hold.
+constexpr int SETTINGS_MIN_WIDTH = 320;
+constexpr int SETTINGS_MIN_HEIGHT = 240;
 
 // Sets one key from its text value. Returns false, with a message naming
 // the key and saying what it takes, when the key is unknown or the value

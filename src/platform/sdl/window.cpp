@@ -289,7 +289,7 @@ bool sdl_window_open() {
         SDL_Quit();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_SetWindowMinimumSize(window, SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     set_window_icon();
     if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (gpu && renderer == nullptr)
@@ -388,7 +388,7 @@ void sdl_window_remember_now() {
     window_state(&full, &w, &h);
     std::vector<std::pair<std::string, std::string>> keys;
     if (full != remembered.fullscreen) keys.push_back({"fullscreen", full ? "yes" : "no"});
-    if (!full && (w != remembered.w || h != remembered.h) && w >= 320 && h >= 200)
+    if (!full && (w != remembered.w || h != remembered.h) && w >= SETTINGS_MIN_WIDTH && h >= SETTINGS_MIN_HEIGHT)
         keys.push_back({"window-size", std::to_string(w) + "x" + std::to_string(h)});
     if (keys.empty()) return;
     remembered.fullscreen = full;
