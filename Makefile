@@ -9,7 +9,7 @@ WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test werror tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench
+.PHONY: play test check werror tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench deps-check
 
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
@@ -23,10 +23,15 @@ deps-play:
 deps-web:
 	@scripts/install-deps.sh web
 
-# The game, the forge and the data set only: no tests, no test packages.
+deps-check:
+	@scripts/install-deps.sh check
+
+# What a player gets installed: the game, the runner, the level tools, the
+# forge and the data set; no tests, no benchmarks, no test packages.
+PLAYER_TARGETS := zeltox zeltox-headless zeltox-levels zeltox-forge zeltox_data
 build: deps-play
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOX_TESTS=OFF
-	cmake --build $(RELEASE) -j $(JOBS)
+	cmake --build $(RELEASE) -j $(JOBS) --target $(PLAYER_TARGETS)
 
 # The player's files live in the user directory (zeltox --print-paths),
 # never in build/, so `make clean` cannot take them.
@@ -40,6 +45,13 @@ test: deps web
 	    -DZELTOX_WASM_RUNNER=$(abspath $(WEBBUILD))/runner/zeltox-headless.js
 	cmake --build $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The native tests only (no page, no browser): the loop of someone changing
+# the game. Same build tree as make test, so either warms the other.
+check: deps-check
+	cmake -S . -B $(TESTBUILD) -DCMAKE_BUILD_TYPE=Debug -DZELTOX_WERROR=ON -DZELTOX_SANITIZE=ON
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS) -LE page
 
 # Coverage-guided fuzzing (clang + libFuzzer): every target FUZZ_SECONDS.
 fuzz: deps

@@ -3,6 +3,7 @@
 # missing.
 #   scripts/install-deps.sh play   the game and the forge
 #   scripts/install-deps.sh web    those and emcc, for the page (make web)
+#   scripts/install-deps.sh check  the game's and the native tests' (make check)
 #   scripts/install-deps.sh        everything the tests need as well
 # Without apt it says which packages to install and goes on when the tools
 # and libraries are present.
@@ -19,8 +20,12 @@ test_packages=(
 web_packages=(emscripten)
 browser_packages=(chromium)
 packages=("${play_packages[@]}")
-[ "$group" = play ] || packages+=("${web_packages[@]}")
-[ "$group" = play ] || [ "$group" = web ] || packages+=("${test_packages[@]}" "${browser_packages[@]}")
+case $group in
+  play) ;;
+  web) packages+=("${web_packages[@]}") ;;
+  check) packages+=("${test_packages[@]}") ;;
+  *) packages+=("${web_packages[@]}" "${test_packages[@]}" "${browser_packages[@]}") ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   # Another distribution: check what the build itself needs.
@@ -33,10 +38,10 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   done
   if [ ${#missing[@]} -ne 0 ]; then
     echo "install-deps: no apt here, and these are missing: ${missing[*]}" >&2
-    echo "  Fedora: sudo dnf install cmake gcc-c++ make pkgconf-pkg-config SDL2-devel zlib-devel" >&2
+    echo "  Fedora: sudo dnf install cmake gcc-c++ make pkgconf-pkg-config SDL2-devel zlib-devel adplug-devel" >&2
     echo "          (tests: gtest-devel gmock-devel google-benchmark-devel ImageMagick sox adplay" >&2
     echo "           xorg-x11-server-Xvfb xdotool desktop-file-utils appstream man-db)" >&2
-    echo "  Arch:   sudo pacman -S cmake gcc make pkgconf sdl2 zlib" >&2
+    echo "  Arch:   sudo pacman -S cmake gcc make pkgconf sdl2 zlib, and AdPlug (adplug, from the AUR)" >&2
     echo "          (tests: gtest benchmark imagemagick sox adplay xorg-server-xvfb xdotool" >&2
     echo "           desktop-file-utils appstream man-db)" >&2
     exit 1
@@ -58,5 +63,5 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

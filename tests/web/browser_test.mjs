@@ -13,7 +13,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { Browser, read_indexed_png, serve, sleep } from './page_driver.mjs';
+import { Browser, read_png, serve, sleep } from './page_driver.mjs';
 import { SECOND_SESSION, first_session } from './level_script.mjs';
 
 const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
@@ -183,11 +183,56 @@ function compare(name, got, want, masks) {
     }
 }
 
+// What the screen shows at the picture's border: its outermost device
+// pixels must be the canvas's own edge pixels, and the bars beside them
+// black (a focus ring, an outline or a border would cover either).
+async function check_edges(name, page, got) {
+    const shot = await page.b.screenshot();
+    const [left, top, width, height, css_w] = await page.b.eval(
+        '(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+        'return [r.left, r.top, r.width, r.height, window.innerWidth]; })()');
+    const scale = shot.w / css_w;
+    const L = left * scale, T = top * scale, W = width * scale, H = height * scale;
+    // Device pixels deep into the picture that still show its first pixel.
+    const depth = Math.max(1, Math.min(3, Math.floor(Math.min(W / got.w, H / got.h)) - 1));
+    let wrong = 0, first = null;
+    const check = (dx, dy, rgb) => {
+        if (dx < 0 || dy < 0 || dx >= shot.w || dy >= shot.h) return;
+        const i = (dy * shot.w + dx) * 3;
+        if (shot.rgb[i] !== rgb[0] || shot.rgb[i + 1] !== rgb[1] || shot.rgb[i + 2] !== rgb[2]) {
+            if (!first) first = `(${dx}, ${dy}) shows ${[...shot.rgb.subarray(i, i + 3)]}, not ${rgb}`;
+            ++wrong;
+        }
+    };
+    const canvas_rgb = (x, y) => [...got.rgb.subarray((y * got.w + x) * 3, (y * got.w + x) * 3 + 3)];
+    const BLACK = [0, 0, 0];
+    for (let x = 0; x < got.w; ++x) {
+        const dx = Math.floor(L + (x + 0.5) * W / got.w);
+        for (let d = 0; d < depth; ++d) {
+            check(dx, Math.floor(T) + d, canvas_rgb(x, 0));
+            check(dx, Math.ceil(T + H) - 1 - d, canvas_rgb(x, got.h - 1));
+            check(dx, Math.floor(T) - 1 - d, BLACK);
+            check(dx, Math.ceil(T + H) + d, BLACK);
+        }
+    }
+    for (let y = 0; y < got.h; ++y) {
+        const dy = Math.floor(T + (y + 0.5) * H / got.h);
+        for (let d = 0; d < depth; ++d) {
+            check(Math.floor(L) + d, dy, canvas_rgb(0, y));
+            check(Math.ceil(L + W) - 1 - d, dy, canvas_rgb(got.w - 1, y));
+            check(Math.floor(L) - 1 - d, dy, BLACK);
+            check(Math.ceil(L + W) + d, dy, BLACK);
+        }
+    }
+    if (wrong > 0) fail(`${name}: ${wrong} pixels at the picture's border are not the picture's, ${first}`);
+}
+
 async function play(page, script, shots, masks_of) {
     let compared = 0;
     await page.run(script, async (name, got) => {
-        const want = read_indexed_png(path.join(shots, name + '.png'));
+        const want = read_png(path.join(shots, name + '.png'));
         compare(name, got, want, masks_of(name, page));
+        await check_edges(name, page, got);
         ++compared;
     });
     return compared;

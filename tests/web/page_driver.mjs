@@ -42,8 +42,10 @@ export class Browser {
     // so a reload keeps the player's files) and opens one page.
     static async launch({ width, height, chromium = 'chromium' }) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-chromium-'));
+        // Chromium will not start as root inside its sandbox.
+        const root = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
         const proc = spawn(chromium, [
-            '--headless=new', '--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
+            '--headless=new', ...root, '--disable-gpu', '--no-first-run', '--no-default-browser-check',
             '--disable-extensions', '--disable-background-networking', '--disable-sync', '--mute-audio',
             '--remote-debugging-pipe', `--user-data-dir=${profile}`, `--window-size=${width},${height}`, 'about:blank',
         ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
@@ -168,6 +170,12 @@ export class Browser {
         await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code });
     }
 
+    // The viewport as the screen shows it, in device pixels: w, h, RGB.
+    async screenshot() {
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+        return read_png(Buffer.from(data, 'base64'));
+    }
+
     async close() {
         try {
             await Promise.race([this.send('Browser.close', {}, null), sleep(2000)]);
@@ -178,10 +186,11 @@ export class Browser {
     }
 }
 
-// An 8-bit indexed PNG (as zeltox-headless writes shots) as RGB bytes.
-export function read_indexed_png(file) {
-    const data = fs.readFileSync(file);
-    let pos = 8, w = 0, h = 0, palette = null;
+// An 8-bit PNG, indexed (as zeltox-headless writes shots), RGB or RGBA (as
+// the browser's screenshots come), as RGB bytes.
+export function read_png(file_or_bytes) {
+    const data = Buffer.isBuffer(file_or_bytes) ? file_or_bytes : fs.readFileSync(file_or_bytes);
+    let pos = 8, w = 0, h = 0, channels = 0, palette = null;
     const idat = [];
     while (pos < data.length) {
         const len = data.readUInt32BE(pos);
@@ -190,20 +199,21 @@ export function read_indexed_png(file) {
         if (type === 'IHDR') {
             w = body.readUInt32BE(0);
             h = body.readUInt32BE(4);
-            if (body[8] !== 8 || body[9] !== 3) throw new Error(`${file}: not 8-bit indexed`);
+            channels = { 3: 1, 2: 3, 6: 4 }[body[9]];
+            if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('not an 8-bit indexed, RGB or RGBA PNG');
         } else if (type === 'PLTE') palette = body;
         else if (type === 'IDAT') idat.push(body);
         pos += 12 + len;
     }
     const raw = zlib.inflateSync(Buffer.concat(idat));
-    const idx = Buffer.alloc(w * h);
+    const stride = w * channels, px = Buffer.alloc(stride * h);
     for (let y = 0; y < h; ++y) {
-        const filter = raw[y * (w + 1)];
-        for (let x = 0; x < w; ++x) {
-            const v = raw[y * (w + 1) + 1 + x];
-            const a = x > 0 ? idx[y * w + x - 1] : 0;
-            const b = y > 0 ? idx[(y - 1) * w + x] : 0;
-            const c = x > 0 && y > 0 ? idx[(y - 1) * w + x - 1] : 0;
+        const filter = raw[y * (stride + 1)], row = y * stride;
+        for (let x = 0; x < stride; ++x) {
+            const v = raw[y * (stride + 1) + 1 + x];
+            const a = x >= channels ? px[row + x - channels] : 0;
+            const b = y > 0 ? px[row - stride + x] : 0;
+            const c = x >= channels && y > 0 ? px[row - stride + x - channels] : 0;
             let p = 0;
             if (filter === 1) p = a;
             else if (filter === 2) p = b;
@@ -212,10 +222,13 @@ export function read_indexed_png(file) {
                 const e = a + b - c, pa = Math.abs(e - a), pb = Math.abs(e - b), pc = Math.abs(e - c);
                 p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
             }
-            idx[y * w + x] = (v + p) & 255;
+            px[row + x] = (v + p) & 255;
         }
     }
     const rgb = Buffer.alloc(w * h * 3);
-    for (let i = 0; i < w * h; ++i) palette.copy(rgb, i * 3, idx[i] * 3, idx[i] * 3 + 3);
+    for (let i = 0; i < w * h; ++i) {
+        if (palette) palette.copy(rgb, i * 3, px[i] * 3, px[i] * 3 + 3);
+        else px.copy(rgb, i * 3, i * channels, i * channels + 3);
+    }
     return { w, h, rgb };
 }
