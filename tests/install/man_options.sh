@@ -9,7 +9,7 @@ shift
 faults=0
 
 # Words that start with - or -- after the start of the text, a blank or a quote.
-flags_in() { grep -oE '(^|[[:space:]"])--?[a-z][a-z0-9-]*' | sed -E 's/^[[:space:]"]//' | sort -u; }
+flags_in() { { grep -oE '(^|[[:space:]"])--?[a-z][a-z0-9-]*' || true; } | sed -E 's/^[[:space:]"]//' | sort -u; }
 
 for program in "$@"; do
   name=$(basename "$program")
@@ -22,8 +22,12 @@ for program in "$@"; do
   from_page=$(awk '/^\.SH / { in_options = ($2 == "OPTIONS") } in_options && take { print; take = 0 }
                    in_options && /^\.TP/ { take = 1 }' "$page" |
               sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\c//g' | flags_in)
-  help=$("$program" --help)
-  from_help=$(printf '%s\n' "$help" | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | flags_in)
+  if ! help=$("$program" --help 2>&1); then
+    echo "$name: --help failed: $help" >&2
+    faults=$((faults + 1))
+    continue
+  fi
+  from_help=$(printf '%s\n' "$help" | { grep -E '^  -' || true; } | sed -E 's/^  //; s/  .*//' | flags_in)
   if [ -z "$from_help" ]; then
     echo "$name: --help lists no options" >&2
     faults=$((faults + 1))
