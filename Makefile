@@ -1,6 +1,7 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
+DEBBUILD := build/deb
 TESTBUILD := build/test
 TSANBUILD := build/tsan
 PREFIX ?= /usr/local
@@ -9,7 +10,7 @@ WEBOUT := build/web
 # Debian's emscripten finds its Node modules here.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test check werror tsan deps deps-play deps-web build install deb clean web serve-web fuzz soak bench deps-check
+.PHONY: play test check werror tsan deps deps-play deps-deb deps-web build install deb clean web serve-web fuzz soak bench deps-check
 
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
@@ -19,6 +20,9 @@ deps:
 
 deps-play:
 	@scripts/install-deps.sh play
+
+deps-deb:
+	@scripts/install-deps.sh deb
 
 deps-web:
 	@scripts/install-deps.sh web
@@ -84,9 +88,21 @@ tsan: deps
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
 
-deb: build
-	cd $(RELEASE) && cpack -G DEB
-	cp $(RELEASE)/zeltox_*.deb build/
+# The Debian package, built apart with the distribution's hardening flags
+# (dpkg-buildflags: fortify, stack protector, PIE, relro and bind-now) and
+# no flags of CMake's own; stripped, its debug symbols in zeltox-dbgsym
+# (made a .deb from CPack's .ddeb by scripts/dbgsym-deb.sh).
+deb: deps-deb
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(DEBBUILD) -DCMAKE_BUILD_TYPE=None -DZELTOX_TESTS=OFF \
+	    -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(DEBBUILD) -j $(JOBS)
+	rm -f $(DEBBUILD)/zeltox*.deb $(DEBBUILD)/zeltox*.ddeb
+	cd $(DEBBUILD) && cpack -G DEB
+	cp $(DEBBUILD)/zeltox_*.deb build/
+	for f in $(DEBBUILD)/zeltox-dbgsym_*.ddeb; do scripts/dbgsym-deb.sh $$f build/$$(basename $${f%.ddeb}).deb; done
 
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,

@@ -2,10 +2,13 @@
 # Installs the Debian package into a fresh minimal root of this machine's
 # Debian release, made with mmdebstrap from this machine's own apt sources,
 # and checks it there as a player meets it: the dependencies apt pulls in,
-# the flags, the data search, the window under Xvfb started from another
-# directory and from the desktop entry, F12, high scores kept in the user
-# directory across runs, the no-data message, the validators, and a clean
-# removal. Needs root and the package mirror; takes a few minutes.
+# the flags, the data search, the window under Xvfb started as
+# /usr/games/zeltox from another directory and from the desktop entry, F12,
+# high scores kept in the user directory across runs, the no-data message,
+# the validators, and a clean removal. Before that, on this machine: lintian
+# on the package and its -dbgsym beside it (a tag not listed as known is a
+# fault), the hardening of every program and its detached debug symbols.
+# Needs root and the package mirror; takes a few minutes.
 #
 #   scripts/check-deb-fresh.sh [PACKAGE.deb]     (default: make deb, then build/zeltox_*.deb)
 #
@@ -23,6 +26,12 @@ if [ "${1:-}" != "--inside" ]; then
     deb=$(ls -t "$here"/build/zeltox_*.deb | head -1)
   fi
   deb=$(realpath "$deb")
+  # Host tools for the package's own checks: lintian, and hardening-check
+  # (devscripts) for the flags the programs were built with.
+  for tool in lintian:lintian hardening-check:devscripts; do
+    command -v "${tool%%:*}" >/dev/null ||
+      apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${tool#*:}" >/dev/null 2>&1 || true
+  done
   . /etc/os-release
   codename=$VERSION_CODENAME
 
@@ -93,8 +102,11 @@ trap cleanup EXIT
 
 # As root inside the root, and as the player (uid 1000, home /home/player).
 as_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive bash -c "$1"; }
+# The player's PATH is the one Debian gives a login shell, /usr/games
+# included; a desktop menu's may have no games on it (see the entry below).
+player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 as_player() {
-  chroot --userspec=1000:1000 "$root" env -i PATH=/usr/bin:/bin HOME=/home/player LC_ALL=C.UTF-8 \
+  chroot --userspec=1000:1000 "$root" env -i PATH=$player_path HOME=/home/player LC_ALL=C.UTF-8 \
     ${display:+DISPLAY=$display} bash -c "cd /home/player/elsewhere && $1"
 }
 echo 'player:x:1000:1000:Player,,,:/home/player:/bin/bash' >>"$root/etc/passwd"
@@ -104,19 +116,44 @@ chown -R 1000:1000 "$root/home/player"
 cp "$deb" "$root/root/build/"
 package=$(basename "$deb")
 version=$(dpkg-deb -f "$deb" Version)
+# The detached debug symbols, built beside the package.
+dbgsym=$(dirname "$deb")/zeltox-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb
 
-echo "== lintian $package (on this machine)"
-command -v lintian >/dev/null || apt-get install -y -q lintian >/dev/null 2>&1 || true
+echo "== lintian $package and its -dbgsym (on this machine)"
 if command -v lintian >/dev/null; then
-  # Known and left open: the project has no licence yet to state, and the
-  # binaries stay in /usr/bin (where the desktop entry and every PATH find
-  # them) though the section is games.
-  known='no-copyright-file|no-changelog|package-section-games-but-contains-no-game'
-  tags=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null | grep '^[EW]: ' || true)
-  others=$(grep -Ev ": ($known)( |\$)" <<<"$tags" || true)
-  [ -z "$others" ] && pass "lintian: no errors or warnings but the known ones" || fault "lintian: $others"
-  grep -E ": ($known)( |\$)" <<<"$tags" | sed 's/^/        known: /' || true
+  # Known and left open (docs/packaging.md says why): the tools a level
+  # maker or tester runs stay in /usr/bin beside the game in /usr/games.
+  known='package-section-games-but-has-usr-bin'
+  for p in "$deb" "$dbgsym"; do
+    [ -f "$p" ] || { fault "no $(basename "$p") beside the package"; continue; }
+    tags=$(lintian --tag-display-limit 0 "$p" 2>/dev/null | grep '^[EW]: ' || true)
+    others=$(grep -Ev ": ($known)( |\$)" <<<"$tags" || true)
+    [ -z "$others" ] && pass "lintian $(basename "$p"): no errors or warnings but the known ones" || fault "lintian: $others"
+    grep -E ": ($known)( |\$)" <<<"$tags" | sed 's/^/        known: /' || true
+  done
+else
+  fault "lintian did not install"
 fi
+
+echo "== the programs: hardened, stripped, their debug symbols in the -dbgsym"
+mkdir -p "$root/root/unpacked/main" "$root/root/unpacked/dbgsym"
+dpkg-deb -x "$deb" "$root/root/unpacked/main"
+[ -f "$dbgsym" ] && dpkg-deb -x "$dbgsym" "$root/root/unpacked/dbgsym"
+for f in $(find "$root/root/unpacked/main" -type f -perm -u+x | sort); do
+  name=${f#"$root/root/unpacked/main"}
+  # Control-flow protection is not among this release's hardening flags,
+  # so it is not asked for (stack clash protection only reports).
+  if command -v hardening-check >/dev/null; then
+    check "$name: PIE, stack protector, fortify, relro, bind-now" \
+      hardening-check --nocfprotection "$f"
+  fi
+  sections=$(readelf -S -W "$f")
+  grep -Eq ' \.(symtab|debug_info) ' <<<"$sections" && fault "$name is not stripped" || pass "$name is stripped"
+  id=$(readelf -n "$f" | sed -n 's/.*Build ID: //p')
+  debug=$root/root/unpacked/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+  [ -n "$id" ] && [ -f "$debug" ] && readelf -S -W "$debug" 2>/dev/null | grep -q ' \.debug_info ' &&
+    pass "$name: its symbols in the -dbgsym under its build id" || fault "$name: no debug symbols for build id '$id'"
+done
 
 echo "== apt-get install ./build/$package"
 as_root 'apt-get update -qq' >/dev/null
@@ -127,7 +164,19 @@ after=$(as_root 'dpkg-query -W -f "\${Package}\n"' | sort)
 pulled=$(comm -13 <(echo "$before") <(echo "$after") | grep -vx zeltox | tr '\n' ' ') || true
 pass "installed zeltox $version with $(echo "$pulled" | wc -w) packages it pulled in"
 echo "        ${pulled:0:600}$([ ${#pulled} -gt 600 ] && echo ...)"
-binaries=$(as_root 'dpkg -L zeltox' | grep '^/usr/bin/')
+binaries=$(as_root 'dpkg -L zeltox' | grep -E '^/usr/(bin|games)/.')
+[ "$(grep -c '^/usr/games/' <<<"$binaries")" -eq 1 ] && grep -qx /usr/games/zeltox <<<"$binaries" &&
+  pass "the game in /usr/games, the tools in /usr/bin: $(echo $binaries)" || fault "the programs are installed as: $(echo $binaries)"
+if [ -f "$dbgsym" ]; then
+  cp "$dbgsym" "$root/root/build/"
+  as_root "cd /root && apt-get install -y -q ./build/$(basename "$dbgsym")" >>"$root/root/install.log" 2>&1 &&
+    pass "$(basename "$dbgsym") installs beside it" || fault "$(basename "$dbgsym") did not install: $(tail -3 "$root/root/install.log")"
+fi
+for f in copyright changelog.gz README.md; do
+  [ -f "$root/usr/share/doc/zeltox/$f" ] && pass "/usr/share/doc/zeltox/$f" || fault "no /usr/share/doc/zeltox/$f"
+done
+grep -q '^License: GPL-2+$' "$root/usr/share/doc/zeltox/copyright" && pass "the copyright file says GPL-2+" ||
+  fault "the copyright file names no GPL-2+"
 for b in $binaries; do
   check "ldd $b: every library found" as_root "! ldd $b | grep 'not found'"
 done
@@ -135,7 +184,7 @@ done
 echo "== flags, version, paths"
 help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
 # Every flag the parser knows, read from its option table.
-settings=$here/src/platform/sdl/settings.cpp
+settings=$here/src/platform/settings/settings.cpp
 flags=$(grep -o '\.flag = "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*' | sort -u)
 [ "$(echo "$flags" | wc -l)" -ge 10 ] || fault "read only $(echo "$flags" | wc -l) flags from $settings"
 missing=$(for f in $flags; do grep -q -- "^ *$f\b" <<<"$help" || echo "$f"; done | tr '\n' ' ')
@@ -283,15 +332,15 @@ EOF
 png_size() { od -A n -t u1 -j 16 -N 8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
 
 : >"$root/tmp/window.out"
-chroot --userspec=1000:1000 "$root" env -i PATH=/usr/bin:/bin HOME=/home/player LC_ALL=C.UTF-8 DISPLAY="$display" \
-  bash -c 'cd /home/player/elsewhere && exec zeltox' >"$root/tmp/window.out" 2>"$root/tmp/window.err" &
+chroot --userspec=1000:1000 "$root" env -i PATH=$player_path HOME=/home/player LC_ALL=C.UTF-8 DISPLAY="$display" \
+  bash -c 'cd /home/player/elsewhere && exec /usr/games/zeltox' >"$root/tmp/window.out" 2>"$root/tmp/window.err" &
 game=$!
 win=$(wait_window)
 if [ -z "$win" ]; then
   fault "zeltox opened no window: $(cat "$root/tmp/window.err")"
 else
   geometry=$(x xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
-  [ "$geometry" = "960x720" ] && pass "zeltox from /home/player/elsewhere: a 960x720 window" || fault "the window is $geometry"
+  [ "$geometry" = "960x720" ] && pass "/usr/games/zeltox from /home/player/elsewhere: a 960x720 window" || fault "the window is $geometry"
   x xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && pass "the window's icon: the installed 64x64 one" ||
     fault "the window has no 64x64 icon: $(x xprop -id "$win" _NET_WM_ICON | head -1)"
   sleep 2
@@ -334,7 +383,7 @@ sed 's/^/        the game'"'"'s stderr: /' "$root/tmp/window.err"
 mkdir -p "$root/home/player/.config" && echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$root/home/player/.config/user-dirs.dirs"
 chown -R 1000:1000 "$root/home/player/.config"
 : >"$root/tmp/window.out"
-chroot --userspec=1000:1000 "$root" env -i PATH=/usr/bin:/bin HOME=/home/player LC_ALL=C.UTF-8 DISPLAY="$display" \
+chroot --userspec=1000:1000 "$root" env -i PATH=$player_path HOME=/home/player LC_ALL=C.UTF-8 DISPLAY="$display" \
   bash -c 'cd / && exec zeltox' >"$root/tmp/window.out" 2>"$root/tmp/window.err" &
 game=$!
 if [ -n "$(wait_window)" ]; then
@@ -351,6 +400,8 @@ wait "$game" 2>/dev/null || true
 echo "== the desktop entry, icons, metainfo, manual pages"
 desktop=$root/usr/share/applications/zeltox.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUick]//g')
+[ "${exec_line%% *}" = /usr/games/zeltox ] && pass "the desktop entry starts /usr/games/zeltox" || fault "the desktop entry's Exec is '$exec_line'"
+# As a menu started by the session manager runs it: no games on the PATH.
 : >"$root/tmp/window.out"
 chroot --userspec=1000:1000 "$root" env -i PATH=/usr/bin:/bin HOME=/home/player LC_ALL=C.UTF-8 DISPLAY="$display" \
   bash -c "cd / && exec $exec_line" >"$root/tmp/window.out" 2>"$root/tmp/window.err" &
@@ -376,8 +427,14 @@ launch=$(grep -o '<launchable type="desktop-id">[^<]*' "$root$metainfo" | sed 's
 for page in $(as_root 'dpkg -L zeltox' | grep '^/usr/share/man/man[0-9]/.'); do
   check "man --warnings $page" as_root "out=\$(MANWIDTH=80 man --warnings -l $page 2>&1 >/dev/null); echo \"\$out\"; [ -z \"\$out\" ]"
 done
-for name in zeltox zeltox-forge zeltox-headless zeltox-levels; do
-  check "man -w $name finds it in section 6" as_root "man -w $name | grep -q '/usr/share/man/man6/$name.6.gz\$'"
+# Each page is the one man finds by its name alone.
+for page in $(as_root 'dpkg -L zeltox' | grep '^/usr/share/man/man[0-9]/.*\.gz$'); do
+  name=$(basename "$page" | sed 's/\.[0-9]\.gz$//')
+  check "man -w $name finds $page" as_root "[ \"\$(man -w $name)\" = $page ]"
+done
+# Every program has its page.
+for b in $binaries; do
+  ls "$root"/usr/share/man/man[0-9]/"$(basename "$b")".[0-9].gz >/dev/null 2>&1 && pass "$b has a manual page" || fault "$b has no manual page"
 done
 
 echo "== apt-get remove"

@@ -2,7 +2,8 @@
 # Installs the Debian packages a build needs, asking apt only for what is
 # missing.
 #   scripts/install-deps.sh play   the game and the forge
-#   scripts/install-deps.sh web    those and emcc, for the page (make web)
+#   scripts/install-deps.sh deb    those and dpkg-dev, for the package (make deb)
+#   scripts/install-deps.sh web    the game's and emcc, for the page (make web)
 #   scripts/install-deps.sh check  the game's and the native tests' (make check)
 #   scripts/install-deps.sh        everything the tests need as well
 # Without apt it says which packages to install and goes on when the tools
@@ -14,17 +15,21 @@ group=${1:-test}
 play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev libadplug-dev)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox adplay
-  xvfb xdotool desktop-file-utils appstream man-db groff-base dpkg-dev file
+  xvfb xdotool desktop-file-utils appstream man-db groff-base
 )
+# The package's flags and library dependencies (dpkg-buildflags,
+# dpkg-shlibdeps; CPack asks file which files are programs).
+deb_packages=(dpkg-dev file)
 # The page's compiler, and the browser its test runs in.
 web_packages=(emscripten)
 browser_packages=(chromium)
 packages=("${play_packages[@]}")
 case $group in
   play) ;;
+  deb) packages+=("${deb_packages[@]}") ;;
   web) packages+=("${web_packages[@]}") ;;
-  check) packages+=("${test_packages[@]}") ;;
-  *) packages+=("${web_packages[@]}" "${test_packages[@]}" "${browser_packages[@]}") ;;
+  check) packages+=("${deb_packages[@]}" "${test_packages[@]}") ;;
+  *) packages+=("${web_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}" "${browser_packages[@]}") ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -11,7 +11,7 @@
 #include "support/machine_fixture.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "puzzle/game_state.h"
 
 namespace editor_test {

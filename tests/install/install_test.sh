@@ -22,8 +22,9 @@ expected=(
   usr/share/applications/zeltox.desktop usr/share/metainfo/org.example.zeltox.metainfo.xml
   usr/share/man/man6/zeltox.6.gz usr/share/man/man6/zeltox-forge.6.gz usr/share/man/man6/zeltox-headless.6.gz
   usr/share/man/man6/zeltox-levels.6.gz
+  usr/share/doc/zeltox/copyright usr/share/doc/zeltox/changelog.gz usr/share/doc/zeltox/README.md
 )
-[ -x "$build/zeltox" ] && expected+=(usr/bin/zeltox)
+[ -x "$build/zeltox" ] && expected+=(usr/games/zeltox)
 if [ -d "$build/data/icons" ]; then
   for size in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/zeltox.png"); done
 fi
@@ -36,6 +37,21 @@ for page in "$stage"/usr/share/man/man*/*; do
   case $page in *.gz) ;; *) fail "a manual page installed uncompressed: ${page#"$stage"}" ;; esac
   gzip -dc "$page" | grep -q '^\.TH ' || fail "not a manual page once unpacked: ${page#"$stage"}"
 done
+
+# The changelog as dpkg reads it, its version the build's.
+gzip -dc "$stage/usr/share/doc/zeltox/changelog.gz" >"$work/changelog"
+if command -v dpkg-parsechangelog >/dev/null; then
+  logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "dpkg-parsechangelog cannot read the changelog"
+  built=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  [ "$logged" = "$built" ] || fail "the changelog's version is $logged, the build's $built"
+fi
+
+# The menu starts the game by its installed path, whatever the menu's PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$stage/usr/share/applications/zeltox.desktop")
+[ "$exec_line" = /usr/games/zeltox ] || fail "the installed desktop entry's Exec is '$exec_line'"
+if command -v desktop-file-validate >/dev/null; then
+  out=$(desktop-file-validate "$stage/usr/share/applications/zeltox.desktop" 2>&1) || fail "desktop-file-validate: $out"
+fi
 
 # The installed tree as AppStream reads it: the metainfo under its id, the
 # desktop entry it launches.
@@ -65,10 +81,10 @@ written=$(cd "$work/home" && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$(snapshot)" = "$before" ] || fail "the installed tree changed"
 
 # The windowed game, installed, with no display: one clear line, status 1.
-if [ -x "$stage/usr/bin/zeltox" ]; then
+if [ -x "$stage/usr/games/zeltox" ]; then
   status=0
   (cd "$work/elsewhere" && env -i HOME="$work/home" PATH=/usr/bin:/bin \
-    "$stage/usr/bin/zeltox" --data "$stage/usr/share/zeltox" >"$work/out/game.out" 2>"$work/out/game.err") || status=$?
+    "$stage/usr/games/zeltox" --data "$stage/usr/share/zeltox" >"$work/out/game.out" 2>"$work/out/game.err") || status=$?
   [ "$status" -eq 1 ] || fail "zeltox without a display ended with status $status"
   grep -q "^zeltox: no display" "$work/out/game.err" || fail "zeltox without a display said: $(cat "$work/out/game.err")"
 fi

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "formats/png/png.h"
 #include "level_render.h"
 #include "levels_support.h"
-#include "platform/png/png.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 

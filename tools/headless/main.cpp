@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/common/host_paths.h"
-#include "platform/common/journal.h"
 #include "platform/common/option_table.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
 #include "platform/program.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "formats/png/png.h"
 #include "gfx/font.h"
-#include "platform/png/png.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/audio/sound_stand_in.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
+#include "platform/journal/journal.h"
 #include "platform/sound_drivers.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
-#include "platform/sdl/machine.h"
 #include "platform/sound_drivers.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Recording the journal: the header, the writer with its run-length
 // folding of repeated answers, and the note function of every call.
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +15,8 @@
 #endif
 
 #include "platform/common/file_layers.h"
-#include "platform/common/journal_format.h"
 #include "platform/common/plain_name.h"
+#include "platform/journal/journal_format.h"
 
 using namespace journal_codec;
 
