@@ -102,6 +102,68 @@ TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
     }
 }
 
+// A press on a black bar is no press of the game's mouse: in windows of
+// several shapes a press (and its release) in each bar leaves the buttons
+// up at every read, and a press on the picture after it is seen there.
+TEST_F(SdlWindow, APressOnABarIsNoPressAndOneOnThePictureIs) {
+    struct Shape {
+        int w, h;
+        std::vector<std::pair<int, int>> bar_points;  // one point in each bar, window points
+    };
+    const Shape shapes[] = {
+        {1400, 700, {{66, 350}, {1333, 350}, {0, 0}, {1399, 699}}},  // bars left and right, 233 px each
+        {960, 900, {{480, 40}, {480, 860}, {0, 899}}},               // bars above and below, 90 px each
+        {1000, 600, {{50, 300}, {950, 300}}},
+    };
+    for (const Shape& shape : shapes) {
+        sdl_inject_window_size(shape.w, shape.h);
+        for (const auto& [bx, by] : shape.bar_points) {
+            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " at " + std::to_string(bx) + "," +
+                         std::to_string(by));
+            sdl_inject_motion(bx, by);
+            sdl_inject_button(bx, by, true);
+            uint16_t buttons = 0, x = 0, y = 0;
+            for (int i = 0; i < 6; ++i) {
+                mouse_driver_read(&buttons, &x, &y);
+                EXPECT_EQ(buttons, 0) << "read " << i;
+            }
+            sdl_inject_button(bx, by, false);
+            for (int i = 0; i < 6; ++i) {
+                mouse_driver_read(&buttons, &x, &y);
+                EXPECT_EQ(buttons, 0) << "read " << i << " after the release";
+            }
+        }
+        // The centre of the picture, after the bar presses.
+        uint16_t x = 0, y = 0;
+        int reads = 0;
+        wait_press(
+            [&shape]() {
+                sdl_inject_motion(shape.w / 2, shape.h / 2);
+                sdl_inject_button(shape.w / 2, shape.h / 2, true);
+            },
+            &x, &y, &reads);
+        EXPECT_LE(reads, 4) << "the press on the picture is seen";
+        EXPECT_EQ(x, 320);
+        EXPECT_EQ(y, 100);
+        sdl_inject_button(shape.w / 2, shape.h / 2, false);
+        uint16_t buttons = 1;
+        for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
+        EXPECT_EQ(buttons, 0) << "the release is delivered";
+    }
+    // Pressed on the picture, released on a bar: the release still counts.
+    sdl_inject_window_size(1400, 700);
+    sdl_inject_motion(700, 350);
+    sdl_inject_button(700, 350, true);
+    uint16_t buttons = 0, x = 0, y = 0;
+    for (int i = 0; i < 4; ++i) mouse_driver_read(&buttons, &x, &y);
+    sdl_inject_motion(20, 350);
+    sdl_inject_button(20, 350, false);
+    for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(x, 0) << "the pointer went to the picture's left edge";
+    sdl_inject_window_size(960, 720);
+}
+
 TEST_F(SdlWindow, F12WritesAShotAndNeverReachesTheGame) {
     uint8_t* page = vga_page(0);
     for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>(i / 320);

@@ -165,9 +165,13 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: sdl_window_mouse_at(e.motion.x, e.motion.y); return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        sdl_window_mouse_at(e.button.x, e.button.y);
+        const bool on_picture = sdl_window_mouse_at(e.button.x, e.button.y);
         const uint16_t bit = button_bit(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
+            // A press on a bar is no press of the game's mouse (the
+            // pointer still goes to the picture's edge); its release
+            // changes nothing then.
+            if (!on_picture) return true;
             held_buttons |= bit;
             frame_log_line("press");
         } else {

@@ -362,7 +362,7 @@ void sdl_window_toggle_fullscreen() {
     sdl_window_note_change();
 }
 
-void sdl_window_mouse_at(int wx, int wy) {
+bool sdl_window_mouse_at(int wx, int wy) {
     ViewGeometry g{};
     SDL_GetWindowSize(window, &g.win_w, &g.win_h);
     if (renderer != nullptr) {
@@ -378,6 +378,7 @@ void sdl_window_mouse_at(int wx, int wy) {
         cursor_shown = !p.inside;
         SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
     }
+    return p.inside;
 }
 
 bool sdl_window_changed() { return sdl_picture_changed(); }

@@ -58,12 +58,20 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
+// Buttons pressed on a bar and still held: no press of the game's mouse.
+uint16_t bar_buttons = 0;
+
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     web_input_arrived();
-    web_window_mouse_at(e->clientX, e->clientY);
+    const bool on_picture = web_window_mouse_at(e->clientX, e->clientY);
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        window_machine.buttons.push(static_cast<uint16_t>(e->buttons & 7));
+        // The browser's mask is the driver's: 1 left, 2 right, 4 middle;
+        // e->button counts 0 left, 1 middle, 2 right.
+        const uint16_t held = static_cast<uint16_t>(e->buttons & 7);
+        const uint16_t bit = e->button == 0 ? 1 : e->button == 1 ? 4 : e->button == 2 ? 2 : 0;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !on_picture) bar_buttons |= bit;
+        bar_buttons &= held;  // a release always goes through
+        window_machine.buttons.push(static_cast<uint16_t>(held & ~bar_buttons));
         return EM_TRUE;
     }
     return EM_FALSE;

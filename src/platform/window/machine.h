@@ -93,8 +93,8 @@ bool sdl_window_changed();
 // last (or force); returns true when it presented.
 bool sdl_window_present(bool force);
 // Maps a window point to driver units and shows the OS cursor only over the
-// bars.
-void sdl_window_mouse_at(int wx, int wy);
+// bars. True when the point lies on the picture.
+bool sdl_window_mouse_at(int wx, int wy);
 
 // The player changed the window (fullscreen, size): it is written to the
 // config file a second after the last change (remember_if_due, called by
