@@ -59,6 +59,7 @@ class Page {
         this.b = browser;
         this.x = 160;
         this.y = 100;
+        this.bar_presses = 0;
     }
 
     state() {
@@ -115,6 +116,23 @@ class Page {
         await this.reads_past(4);
     }
 
+    // A press and release on the black bar beside (or above) screen pixel
+    // (x, y), where the pointer is held at the picture's edge: no press of
+    // the game's mouse, so the runner's pictures stay the ones to match.
+    async bar_press(x, y) {
+        const r = await this.b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                    'return [r.left, r.top]; })()');
+        const [cx, cy] = await this.css(x, y);
+        const [bx, by] = x < 8 && r[0] >= 2 ? [r[0] / 2, cy] : y < 8 && r[1] >= 2 ? [cx, r[1] / 2] : [-1, -1];
+        if (bx < 0) return;
+        await this.b.mouse('mouseMoved', bx, by, 0);
+        await this.b.mouse('mousePressed', bx, by, 1);
+        await this.reads_past(4);
+        await this.b.mouse('mouseReleased', bx, by, 0);
+        await this.reads_past(4);
+        ++this.bar_presses;
+    }
+
     async key(ch) {
         if (ch === '13') return this.b.key('Enter', 'Enter', '\r');
         return this.b.key(ch, 'Key' + ch.toUpperCase(), ch);
@@ -136,6 +154,7 @@ class Page {
             if (c.op === 'move') await this.move(+c.args[0], +c.args[1]);
             else if (c.op === 'click') {
                 await this.settle();
+                if (+c.args[0] < 8 || +c.args[1] < 8) await this.bar_press(+c.args[0], +c.args[1]);
                 await this.move(+c.args[0], +c.args[1]);
                 await this.button('mousePressed');
                 await this.button('mouseReleased');
@@ -273,6 +292,7 @@ async function main() {
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
         let n = await play(page, first, native1.shots, pointer);
+        if (page.bar_presses === 0) fail('no press on the bars beside the picture was made');
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         const farewell = browser.console.join('\n');
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
@@ -296,6 +316,8 @@ async function main() {
             fail(`canvas at ${box} in a 700x900 window, not 4:3 centred`);
         const again = new Page(browser);
         n += await play(again, SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+        if (again.bar_presses === 0) fail('no press on the bars above and below the picture was made');
+        console.log(`ok bars: ${page.bar_presses + again.bar_presses} presses on the bars changed nothing`);
 
         // Fullscreen from the page's button (a browser grants it only in a
         // click's handler), and F11 back, as in the window.
