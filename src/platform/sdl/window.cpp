@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <unistd.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -274,8 +277,75 @@ void initial_size(int* w, int* h) {
     *h = 240 * k;
 }
 
+// The window as it was before a fullscreen made without a window manager.
+struct Kiosk {
+    bool on = false;
+    int x = 0, y = 0, w = 0, h = 0;
+} kiosk;
+
+// Whether a window manager runs to act on a fullscreen request. Only a
+// bare X server (a kiosk, a test's Xvfb) has none; other drivers always
+// have someone who does.
+bool has_window_manager() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+        return true;
+    Display* d = info.info.x11.display;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+#else
+    return true;
+#endif
+}
+
+bool is_fullscreen() { return kiosk.on || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+// Without a window manager nobody acts on SDL's fullscreen request: SDL
+// would draw for the screen's size into a window that stays as it was, a
+// corner of the picture showing. There the window itself is made to cover
+// the screen, and is put back as it was after.
+void set_fullscreen(bool on) {
+    if (on == is_fullscreen()) return;
+    if (!kiosk.on && has_window_manager()) {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    if (on) {
+        SDL_Rect screen;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+        SDL_GetWindowPosition(window, &kiosk.x, &kiosk.y);
+        SDL_GetWindowSize(window, &kiosk.w, &kiosk.h);
+        kiosk.on = true;
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    } else {
+        kiosk.on = false;
+        SDL_SetWindowSize(window, kiosk.w, kiosk.h);
+        SDL_SetWindowPosition(window, kiosk.x, kiosk.y);
+    }
+}
+
+// Fullscreen or not, and the window's size as the player left it: in a
+// fullscreen made without a window manager, the size from before it.
 void window_state(bool* fullscreen, int* w, int* h) {
-    *fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    *fullscreen = is_fullscreen();
+    if (kiosk.on) {
+        *w = kiosk.w;
+        *h = kiosk.h;
+        return;
+    }
     SDL_GetWindowSize(window, w, h);
 }
 
@@ -311,14 +381,15 @@ bool sdl_window_open() {
     }
     int w = 0, h = 0;
     initial_size(&w, &h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (sdl_settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "zeltox: cannot open the window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
     }
+    // Still hidden: it is shown fullscreen at once.
+    if (sdl_settings.fullscreen) set_fullscreen(true);
     SDL_SetWindowMinimumSize(window, SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     set_window_icon();
     if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -357,8 +428,7 @@ int64_t sdl_window_refresh_us() {
 }
 
 void sdl_window_toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    set_fullscreen(!is_fullscreen());
     sdl_window_note_change();
 }
 
