@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "formats/png/png.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 
 namespace editor_test {
 

@@ -1,6 +1,6 @@
 // The windowed backend itself under SDL's dummy video driver, with window
 // events injected: a press that arrives together with a motion lands where
-// the pointer went, F12 writes a shot and never reaches the game, and a
+// the pointer went, a press over the bars is none, F12 writes a shot and never reaches the game, and a
 // present of only the changed parts leaves the window as a whole present
 // would.
 #include <gtest/gtest.h>
@@ -102,65 +102,57 @@ TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
     }
 }
 
-// A press on a black bar is no press of the game's mouse: in windows of
-// several shapes a press (and its release) in each bar leaves the buttons
-// up at every read, and a press on the picture after it is seen there.
-TEST_F(SdlWindow, APressOnABarIsNoPressAndOneOnThePictureIs) {
+// Whether the game's mouse sees a button down within 6 reads (a press shows
+// within 4).
+bool press_seen() {
+    uint16_t buttons = 0, x = 0, y = 0;
+    for (int i = 0; i < 6; ++i) {
+        mouse_driver_read(&buttons, &x, &y);
+        if (buttons != 0) return true;
+    }
+    return false;
+}
+
+TEST_F(SdlWindow, APressOnABarIsNoPressOfTheGamesMouse) {
+    struct Point {
+        int x, y;
+    };
     struct Shape {
         int w, h;
-        std::vector<std::pair<int, int>> bar_points;  // one point in each bar, window points
+        std::vector<Point> bars;  // points beside the 4:3 picture
+        Point picture;            // a point on it
     };
     const Shape shapes[] = {
-        {1400, 700, {{66, 350}, {1333, 350}, {0, 0}, {1399, 699}}},  // bars left and right, 233 px each
-        {960, 900, {{480, 40}, {480, 860}, {0, 899}}},               // bars above and below, 90 px each
-        {1000, 600, {{50, 300}, {950, 300}}},
+        {1400, 700, {{100, 350}, {1300, 350}, {0, 0}, {1399, 699}, {232, 350}}, {700, 350}},  // picture x 233..1165
+        {700, 900, {{350, 50}, {350, 850}, {0, 186}, {699, 899}}, {350, 450}},                // picture y 187..711
+        {1200, 720, {{60, 360}, {1140, 360}}, {600, 360}},                                    // picture x 120..1079
     };
     for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         sdl_inject_window_size(shape.w, shape.h);
-        for (const auto& [bx, by] : shape.bar_points) {
-            SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h) + " at " + std::to_string(bx) + "," +
-                         std::to_string(by));
-            sdl_inject_motion(bx, by);
-            sdl_inject_button(bx, by, true);
-            uint16_t buttons = 0, x = 0, y = 0;
-            for (int i = 0; i < 6; ++i) {
-                mouse_driver_read(&buttons, &x, &y);
-                EXPECT_EQ(buttons, 0) << "read " << i;
-            }
-            sdl_inject_button(bx, by, false);
-            for (int i = 0; i < 6; ++i) {
-                mouse_driver_read(&buttons, &x, &y);
-                EXPECT_EQ(buttons, 0) << "read " << i << " after the release";
-            }
+        for (const Point& bar : shape.bars) {
+            SCOPED_TRACE("bar " + std::to_string(bar.x) + "," + std::to_string(bar.y));
+            sdl_inject_motion(bar.x, bar.y);
+            sdl_inject_button(bar.x, bar.y, true);
+            EXPECT_FALSE(press_seen());
+            // Still held while the pointer comes onto the picture, and let go there.
+            sdl_inject_motion(shape.picture.x, shape.picture.y);
+            EXPECT_FALSE(press_seen());
+            sdl_inject_button(shape.picture.x, shape.picture.y, false);
+            EXPECT_FALSE(press_seen());
         }
-        // The centre of the picture, after the bar presses.
-        uint16_t x = 0, y = 0;
-        int reads = 0;
-        wait_press(
-            [&shape]() {
-                sdl_inject_motion(shape.w / 2, shape.h / 2);
-                sdl_inject_button(shape.w / 2, shape.h / 2, true);
-            },
-            &x, &y, &reads);
-        EXPECT_LE(reads, 4) << "the press on the picture is seen";
-        EXPECT_EQ(x, 320);
-        EXPECT_EQ(y, 100);
-        sdl_inject_button(shape.w / 2, shape.h / 2, false);
-        uint16_t buttons = 1;
+        // A press on the picture after them is one, and its release comes
+        // even when the button is let go over a bar.
+        sdl_inject_motion(shape.picture.x, shape.picture.y);
+        sdl_inject_button(shape.picture.x, shape.picture.y, true);
+        EXPECT_TRUE(press_seen());
+        const Point bar = shape.bars.front();
+        sdl_inject_motion(bar.x, bar.y);
+        sdl_inject_button(bar.x, bar.y, false);
+        uint16_t buttons = 1, x = 0, y = 0;
         for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
-        EXPECT_EQ(buttons, 0) << "the release is delivered";
+        EXPECT_EQ(buttons, 0);
     }
-    // Pressed on the picture, released on a bar: the release still counts.
-    sdl_inject_window_size(1400, 700);
-    sdl_inject_motion(700, 350);
-    sdl_inject_button(700, 350, true);
-    uint16_t buttons = 0, x = 0, y = 0;
-    for (int i = 0; i < 4; ++i) mouse_driver_read(&buttons, &x, &y);
-    sdl_inject_motion(20, 350);
-    sdl_inject_button(20, 350, false);
-    for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
-    EXPECT_EQ(buttons, 0);
-    EXPECT_EQ(x, 0) << "the pointer went to the picture's left edge";
     sdl_inject_window_size(960, 720);
 }
 

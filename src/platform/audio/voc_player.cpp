@@ -20,14 +20,13 @@ enum BlockType : uint8_t {
 constexpr uint16_t CODEC_PCM8 = 0x0000;
 constexpr uint16_t CODEC_PCM16 = 0x0004;
 constexpr uint16_t ENDLESS = 0xFFFF;
-constexpr uint32_t LOWEST_RATE = 1000;
 constexpr uint32_t HIGHEST_RATE = 1000000;
 
 uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t le24(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 uint32_t le32(const uint8_t* p) { return le24(p) | (static_cast<uint32_t>(p[3]) << 24); }
 
-bool rate_ok(uint32_t rate) { return rate >= LOWEST_RATE && rate <= HIGHEST_RATE; }
+bool rate_ok(uint32_t rate) { return rate >= VOC_LOWEST_RATE && rate <= HIGHEST_RATE; }
 
 // The time constant of the old blocks: 256 - 1000000 / rate.
 uint32_t rate_of_constant(uint8_t tc) { return 1000000u / (256u - tc); }
@@ -171,27 +170,45 @@ void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first)
     p->step = rate;
 }
 
+namespace {
+
+// Moves one output frame on: the source frames it passes are read.
+void step_frame(VocPlayer* p) {
+    p->t += p->step;
+    while (p->t >= SOUND_RATE && !p->done) {
+        p->t -= SOUND_RATE;
+        p->a[0] = p->b[0];
+        p->a[1] = p->b[1];
+        uint32_t rate = p->step;
+        if (p->source_done) {
+            p->done = true;
+        } else if (!next_frame(p, p->b, &rate)) {
+            // One more frame glides from the last sample to silence.
+            p->source_done = true;
+            p->b[0] = p->b[1] = 0;
+        }
+        p->step = rate;
+    }
+    // Silence and repeats count alike: past the longest an effect can
+    // sound, it has ended.
+    if (++p->played >= VOC_MAX_FRAMES) p->done = true;
+}
+
+}  // namespace
+
 int voc_render(VocPlayer* p, int32_t* out, int frames) {
     int n = 0;
     for (; n < frames && !p->done; ++n) {
         for (int c = 0; c < 2; ++c)
             out[2 * n + c] =
                 p->a[c] + static_cast<int32_t>((static_cast<int64_t>(p->b[c] - p->a[c]) * p->t) / SOUND_RATE);
-        p->t += p->step;
-        while (p->t >= SOUND_RATE && !p->done) {
-            p->t -= SOUND_RATE;
-            p->a[0] = p->b[0];
-            p->a[1] = p->b[1];
-            uint32_t rate = p->step;
-            if (p->source_done) {
-                p->done = true;
-            } else if (!next_frame(p, p->b, &rate)) {
-                // One more frame glides from the last sample to silence.
-                p->source_done = true;
-                p->b[0] = p->b[1] = 0;
-            }
-            p->step = rate;
-        }
+        step_frame(p);
     }
+    return n;
+}
+
+int voc_skip(VocPlayer* p, int frames) {
+    int n = 0;
+    for (; n < frames && !p->done; ++n) step_frame(p);
     return n;
 }

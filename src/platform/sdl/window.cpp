@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <unistd.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZELTOX_X11)
 #include <X11/Xatom.h>
 #endif
 
@@ -61,6 +61,14 @@ struct Remembered {
     int64_t at_us = 0;
 } remembered;
 constexpr int64_t REMEMBER_DELAY_US = 1000000;
+
+// Fullscreen made by moving the window over the whole display, where no
+// window manager would answer SDL's request (a bare X server, a kiosk):
+// SDL would then draw for the display while the window kept its size.
+struct OwnFullscreen {
+    bool on = false;
+    SDL_Rect windowed = {};  // where the window was before
+} own_fullscreen;
 
 // ---- the gpu path: a streaming texture the renderer copies ----
 
@@ -277,76 +285,59 @@ void initial_size(int* w, int* h) {
     *h = 240 * k;
 }
 
-// The window as it was before a fullscreen made without a window manager.
-struct Kiosk {
-    bool on = false;
-    int x = 0, y = 0, w = 0, h = 0;
-} kiosk;
+void window_state(bool* fullscreen, int* w, int* h) {
+    *fullscreen = own_fullscreen.on || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_GetWindowSize(window, w, h);
+}
 
-// Whether a window manager runs to act on a fullscreen request. Only a
-// bare X server (a kiosk, a test's Xvfb) has none; other drivers always
-// have someone who does.
-bool has_window_manager() {
-#if defined(SDL_VIDEO_DRIVER_X11)
+// Whether a window manager that does fullscreen runs (one that names itself
+// on the root window, as EWMH managers do); true where that cannot be asked.
+bool window_manager_present() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZELTOX_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
         return true;
-    Display* d = info.info.x11.display;
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success &&
-                       count == 1;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       data != nullptr && count == 1;
     if (data != nullptr) XFree(data);
-    return found;
+    return named;
 #else
     return true;
 #endif
 }
 
-bool is_fullscreen() { return kiosk.on || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-
-// Without a window manager nobody acts on SDL's fullscreen request: SDL
-// would draw for the screen's size into a window that stays as it was, a
-// corner of the picture showing. There the window itself is made to cover
-// the screen, and is put back as it was after.
 void set_fullscreen(bool on) {
-    if (on == is_fullscreen()) return;
-    if (!kiosk.on && has_window_manager()) {
-        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) {
+        if (own_fullscreen.on) {
+            own_fullscreen.on = false;
+            const SDL_Rect& r = own_fullscreen.windowed;
+            SDL_SetWindowSize(window, r.w, r.h);
+            SDL_SetWindowPosition(window, r.x, r.y);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
         return;
     }
-    if (on) {
-        SDL_Rect screen;
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
-        SDL_GetWindowPosition(window, &kiosk.x, &kiosk.y);
-        SDL_GetWindowSize(window, &kiosk.w, &kiosk.h);
-        kiosk.on = true;
-        SDL_SetWindowPosition(window, screen.x, screen.y);
-        SDL_SetWindowSize(window, screen.w, screen.h);
-    } else {
-        kiosk.on = false;
-        SDL_SetWindowSize(window, kiosk.w, kiosk.h);
-        SDL_SetWindowPosition(window, kiosk.x, kiosk.y);
-    }
-}
-
-// Fullscreen or not, and the window's size as the player left it: in a
-// fullscreen made without a window manager, the size from before it.
-void window_state(bool* fullscreen, int* w, int* h) {
-    *fullscreen = is_fullscreen();
-    if (kiosk.on) {
-        *w = kiosk.w;
-        *h = kiosk.h;
+    SDL_Rect display;
+    if (window_manager_present() || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    SDL_GetWindowSize(window, w, h);
+    SDL_Rect& r = own_fullscreen.windowed;
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+    own_fullscreen.on = true;
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
 }
 
 }  // namespace
@@ -381,16 +372,18 @@ bool sdl_window_open() {
     }
     int w = 0, h = 0;
     initial_size(&w, &h);
+    // Made in a window first: whether fullscreen is SDL's or our own can only
+    // be asked of a window.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    own_fullscreen = OwnFullscreen{};
     window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "zeltox: cannot open the window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
     }
-    // Still hidden: it is shown fullscreen at once.
-    if (sdl_settings.fullscreen) set_fullscreen(true);
     SDL_SetWindowMinimumSize(window, SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
+    if (sdl_settings.fullscreen) set_fullscreen(true);
     set_window_icon();
     if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (gpu && renderer == nullptr)
@@ -398,7 +391,9 @@ bool sdl_window_open() {
     SDL_ShowWindow(window);
     sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
-    if (sdl_settings.window_w <= 0 && !remembered.fullscreen) {
+    // The size to compare with later is the window's own, never the
+    // display's: leaving fullscreen is no resize by the player.
+    if (sdl_settings.window_w <= 0 || remembered.fullscreen) {
         remembered.w = w;
         remembered.h = h;
     }
@@ -428,7 +423,10 @@ int64_t sdl_window_refresh_us() {
 }
 
 void sdl_window_toggle_fullscreen() {
-    set_fullscreen(!is_fullscreen());
+    bool full = false;
+    int w = 0, h = 0;
+    window_state(&full, &w, &h);
+    set_fullscreen(!full);
     sdl_window_note_change();
 }
 

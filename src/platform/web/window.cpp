@@ -43,7 +43,8 @@ EM_JS(void, window_size, (double* w, double* h, double* ratio), {
     HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
 });
 
-// By a translation: Chromium draws a canvas whose top lies on a half CSS
+// The page's CSS puts the canvas at the same place from the first paint;
+// this snaps it to whole device pixels. By a translation: Chromium draws a canvas whose top lies on a half CSS
 // pixel one device pixel lower than that (at a ratio of 2); translated, it
 // lands on the device pixel it was given.
 EM_JS(void, place_canvas, (double x, double y, double w, double h), {
