@@ -140,7 +140,7 @@ TEST(Settings, AByteOrderMarkIsSkippedAndQuotedValuesAreEscaped) {
     EXPECT_EQ(s.music_volume, 100);
     EXPECT_EQ(s.renderer, RENDERER_SOFTWARE);
     const std::vector<std::string> expected = {
-        "f:2: music-volume takes 0..100, not '4\\0 0'",
+        "f:2: music-volume takes a whole number 0..100, not '4\\0 0'",
         "f:3: renderer takes software or gpu, not 'gpu\\rsoftware'",
         "f:4: unknown key 'colo\\x1bur'",
         "f:5: expected 'key = value', got 'all\\\\in \\x7f one'",
