@@ -22,11 +22,13 @@ trap cleanup EXIT
 faults=0
 fault() { echo "window_messages: $*" >&2; faults=$((faults + 1)); }
 
-display=140
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A server of our own on a display it picks itself (-displayfd), so tests
+# running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "window_messages: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The first visible window named NAME within 15 s, or nothing.
@@ -69,16 +71,14 @@ echo "== no data set, standard error not a terminal"
 "${run_env[@]}" ZELTOX_DATA="$work/none" "$game" >"$work/nodata.out" 2>"$work/nodata.err" &
 game_pid=$!
 box=$(find_window '^Zeltox$')
-if [ -z "$box" ]; then
-  fault "no message box: $(cat "$work/nodata.err")"
-else
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return 2>/dev/null
-fi
+[ -n "$box" ] || fault "no message box: $(cat "$work/nodata.err")"
+# Return on the box's button, again until it has taken it: a box just
+# mapped may not listen yet.
 status=124
-for _ in $(seq 100); do
+for _ in $(seq 50); do
+  [ -n "$box" ] && xdotool key --window "$box" Return 2>/dev/null
+  sleep 0.2
   kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; status=$?; break; }
-  sleep 0.1
 done
 game_pid=""
 [ "$status" -eq 1 ] || fault "after the box the game should end with status 1, not $status"
