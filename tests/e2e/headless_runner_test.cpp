@@ -101,6 +101,8 @@ TEST_F(HeadlessRunner, BadOptionsEndWithStatus1AndAMessage) {
         {{"--audio-out", "/no/such/directory/a.wav"}, "--audio-out: cannot write '/no/such/directory/a.wav'"},
         {{"--record", "/no/such/directory/x.zrec"}, "--record: cannot write '/no/such/directory/x.zrec'"},
         {{"--replay", ""}, "--replay: needs a journal"},
+        {{"--opl", "opl3"}, "--opl: expected woody, nuked, satoh or ken, got 'opl3'"},
+        {{"--opl="}, "--opl: expected woody, nuked, satoh or ken, got ''"},
         {{"--fm-vector", "1", "--bogus"}, "--fm-vector: expected 0x80..0xBF, got '1'"},
         {{"--bogus", "1", "--fm-vector", "1"}, "unknown option --bogus"},
         {{"--dir", "/no/such/directory", "--fm-vector", "1"}, "--dir: no directory '/no/such/directory'"},
@@ -122,7 +124,7 @@ TEST_F(HeadlessRunner, GoodOptionValuesAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fm-vector", "0xBF"},           {"--fm-vector", "128"}, {"--fm-vector=0x80"},   {"--fm-driver", "off"},
         {"--time", "1999-12-31T23:59:59"}, {"--env", "BLASTER="},  {"--free-memory", "0"}, {"--max-ms", "100000"},
-        {"--dir", dir + "/data"},
+        {"--dir", dir + "/data"},          {"--opl", "nuked"},     {"--opl=ken"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);

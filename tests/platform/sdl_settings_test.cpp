@@ -44,6 +44,9 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"effects-volume", "", false},
         {"renderer", "gpu", true},
         {"renderer", "opengl", false},
+        {"opl", "nuked", true},
+        {"opl", "Nuked", false},
+        {"opl", "", false},
         {"data", "", false},
         {"user-dir", "/x", true},
         {"colour", "blue", false},
@@ -68,6 +71,11 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
     EXPECT_EQ(s.window_h, 960);
     ASSERT_TRUE(settings_set(&s, "effects-volume", "35", nullptr));
     EXPECT_EQ(s.effects_volume, 35);
+    EXPECT_EQ(s.opl, OPL_CORE_DEFAULT);
+    for (int c = 0; c < OPL_CORE_COUNT; ++c) {
+        ASSERT_TRUE(settings_set(&s, "opl", OPL_CORE_NAMES[c], nullptr));
+        EXPECT_EQ(s.opl, c);
+    }
 }
 
 // What a player reads for a bad value says what would do.
@@ -130,8 +138,9 @@ TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
 // says is quoted escaped, so a NUL cannot cut the message short nor a CR
 // overwrite it on a terminal.
 TEST(Settings, AByteOrderMarkIsSkippedAndQuotedValuesAreEscaped) {
-    const char raw[] = "\xEF\xBB\xBFscale = 2\nmusic-volume = 4\0 0\nrenderer = gpu\rsoftware\n"
-                       "colo\x1bur = 1\nall\\in \x7f one\n";
+    const char raw[] =
+        "\xEF\xBB\xBFscale = 2\nmusic-volume = 4\0 0\nrenderer = gpu\rsoftware\n"
+        "colo\x1bur = 1\nall\\in \x7f one\n";
     const std::string text(raw, sizeof raw - 1);
     Settings s;
     std::vector<std::string> errors;
@@ -193,6 +202,8 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
         {{"--data="}, "--data takes a directory, not ''"},
         {{"--no-music=no"}, "--no-music=no"},
         {{"--scale", "2", "--bogus", "--help"}, "--bogus"},
+        {{"--opl", "opl3"}, "woody, nuked, satoh or ken"},
+        {{"--opl"}, "--opl needs a value"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -214,9 +225,10 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
 TEST(Settings, HelpListsEveryFlag) {
     const std::string help = settings_help_text();
     for (const char* flag :
-         {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR", "--no-music",
-          "--no-effects", "--music-volume N", "--effects-volume N", "--renderer", "--print-paths", "--version",
-          "--help", "zeltox.conf", "F12", "--config FILE", "--record FILE.zrec", "-h"})
+         {"--fullscreen",   "--window",   "--scale N",     "--integer-scale",    "--data DIR",
+          "--user-dir DIR", "--no-music", "--no-effects",  "--music-volume N",   "--effects-volume N",
+          "--renderer",     "--opl NAME", "--print-paths", "--version",          "--help",
+          "zeltox.conf",    "F12",        "--config FILE", "--record FILE.zrec", "-h"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     // Every key, with what it takes and the flags that set it.
     for (const char* key :
@@ -224,7 +236,8 @@ TEST(Settings, HelpListsEveryFlag) {
           "  window-size = WIDTHxHEIGHT, at least 320x240", "  integer-scale = yes or no",
           "  renderer = software or gpu (--renderer)\n", "  data = a directory (--data)\n", "  user-dir = a directory",
           "  music = yes or no (--no-music: no)\n", "  effects = yes or no (--no-effects: no)\n",
-          "  music-volume = a whole number 0..100", "  effects-volume = a whole number 0..100"})
+          "  opl = woody, nuked, satoh or ken (--opl)\n", "  music-volume = a whole number 0..100",
+          "  effects-volume = a whole number 0..100"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
     for (const char* not_a_key : {"  record =", "  config =", "  help ="})
         EXPECT_EQ(help.find(not_a_key), std::string::npos) << not_a_key;

@@ -24,7 +24,7 @@ const char* const USAGE =
     "         [--shots DIR] [--console FILE]\n"
     "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
     "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
-    "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
+    "         [--voice-driver on|off] [--audio-out FILE.wav] [--opl woody|nuked|satoh|ken]\n"
     "         [--record FILE.zrec | --replay FILE.zrec]\n";
 
 enum RunnerOption {
@@ -43,6 +43,7 @@ enum RunnerOption {
     OPT_MAX_MS,
     OPT_VOICE_DRIVER,
     OPT_AUDIO_OUT,
+    OPT_OPL,
     OPT_RECORD,
     OPT_REPLAY,
     OPT_HELP,
@@ -129,6 +130,13 @@ constexpr OptionRow OPTIONS[] = {
      .value_name = "FILE.wav",
      .takes = "a file name",
      .help = "the music and effects the game played, as a WAV file"},
+    // In OPL_CORE_NAMES' order.
+    {.flag = "--opl",
+     .kind = OPTION_CHOICE,
+     .value_name = "NAME",
+     .words = "woody|nuked|satoh|ken",
+     .fallback = "woody",
+     .help = "the emulated FM chip the music plays on"},
     {.flag = "--record", .kind = OPTION_TEXT, .value_name = "FILE.zrec", .help = "journal the session, for --replay"},
     {.flag = "--replay",
      .kind = OPTION_TEXT,
@@ -179,6 +187,7 @@ int main(int argc, char** argv) {
     uint8_t fm_vector = 0x80;
     int voice_on = -1;  // not given: as the FM driver
     std::string audio_out;
+    std::string opl;
     std::string record_path, replay_path;
     bool max_ms_given = false;
     bool shots_given = false;
@@ -240,6 +249,7 @@ int main(int argc, char** argv) {
         }
         case OPT_FM_DRIVER: fm_on = hit.value.number == 0; break;  // "on" is the first word
         case OPT_VOICE_DRIVER: voice_on = hit.value.number == 0 ? 1 : 0; break;
+        case OPT_OPL: opl = value; break;
         case OPT_FM_VECTOR: fm_vector = static_cast<uint8_t>(hit.value.number); break;
         case OPT_FREE_MEMORY: headless_set_free_memory(static_cast<uint32_t>(hit.value.number)); break;
         case OPT_MAX_MS:
@@ -257,6 +267,7 @@ int main(int argc, char** argv) {
     // Without a sound card neither driver answers: --fm-driver off alone
     // takes the voice driver away too.
     headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
+    if (!opl.empty()) headless_set_opl(opl.c_str());
     if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
         fail("--audio-out: cannot write '" + audio_out + "'");
     // A data set named alone is an installed game's: the player's files go
@@ -276,7 +287,8 @@ int main(int argc, char** argv) {
         // A FIFO or a device is no journal: refused before any read waits on it.
         const int fd = open_regular_file(replay_path, &error);
         if (fd < 0) {
-            std::fprintf(stderr, "zeltox-headless: cannot read the journal %s: %s\n", replay_path.c_str(), error.c_str());
+            std::fprintf(stderr, "zeltox-headless: cannot read the journal %s: %s\n", replay_path.c_str(),
+                         error.c_str());
             return 1;
         }
         close(fd);

@@ -54,6 +54,7 @@ enum WindowOption {
     OPT_NO_EFFECTS,
     OPT_MUSIC_VOLUME,
     OPT_EFFECTS_VOLUME,
+    OPT_OPL,
     OPT_RECORD,
     OPT_CONFIG,
     OPT_PRINT_PATHS,
@@ -122,6 +123,14 @@ constexpr OptionRow OPTIONS[] = {
      .max = 100,
      .fallback = "100",
      .help = "effects volume"},
+    // In OPL_CORE_NAMES' order: the word's index is the core.
+    {.flag = "--opl",
+     .key = "opl",
+     .kind = OPTION_CHOICE,
+     .value_name = "NAME",
+     .words = "woody|nuked|satoh|ken",
+     .fallback = "woody",
+     .help = "the emulated FM chip; nuked is the most exact, at three times the cost"},
     // Asked for per run, so neither has a key.
     {.flag = "--record",
      .kind = OPTION_TEXT,
@@ -158,6 +167,7 @@ bool apply(Settings& s, int key_row, const OptionValue& v) {
     case OPT_NO_EFFECTS: s.effects = yes; return true;
     case OPT_MUSIC_VOLUME: s.music_volume = n; return true;
     case OPT_EFFECTS_VOLUME: s.effects_volume = n; return true;
+    case OPT_OPL: s.opl = static_cast<OplCore>(v.number); return true;
     default: return false;
     }
 }
