@@ -1,6 +1,7 @@
 #include "e2e/e2e_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +83,10 @@ ProgramRun run_program_held(const std::string& program, const std::vector<std::s
     const bool released = ::write(hold[1], &go, 1) == 1;
     ::close(hold[1]);
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && released) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && released)
+        run.status = WEXITSTATUS(status);
+    run.max_rss_kb = usage.ru_maxrss;
     run.out = slurp(out_path);
     run.err = slurp(err_path);
     std::error_code ec;

@@ -71,6 +71,7 @@ struct ProgramRun {
     int status = -1;
     std::string out;
     std::string err;
+    long max_rss_kb = 0;  // the most memory it held at once
 };
 
 // Runs program with args in directory cwd, seeing only the environment

@@ -186,6 +186,7 @@ uint8_t* dos_memory(uint16_t segment, uint16_t offset) {
 
 uint8_t dos_peek(uint16_t segment, uint16_t offset) {
     if (journal_replaying()) {
+        headless_sound_replay_peek();
         uint8_t waited = 0;
         const uint8_t value = journal_take_peek(segment, offset, &waited);
         machine_advance(waited);

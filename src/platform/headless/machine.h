@@ -117,6 +117,10 @@ void display_reset();
 void dos_reset();
 void headless_sound_reset();
 
+// A status read taken from the journal: with an audio-out file the audio is
+// rendered up to now first, as the recording's read did.
+void headless_sound_replay_peek();
+
 // Renders the audio up to the virtual now and closes the --audio-out file
 // (at program_exit).
 void headless_sound_finish();

@@ -95,6 +95,10 @@ void headless_sound_reset() {
     sound_voice_enable(m.voice_driver_on);
 }
 
+void headless_sound_replay_peek() {
+    if (sound.out.file != nullptr) catch_up();
+}
+
 void headless_sound_finish() {
     catch_up();
     close_audio_out();
@@ -145,9 +149,14 @@ bool headless_set_audio_out(const char* path) {
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
     if (regs == nullptr) return;
     if (journal_replaying()) {
-        // The drivers do not run on replay: their answers are the journal's.
-        const uint16_t bx = regs->bx;
-        if (journal_take_fm_interrupt(vector, regs)) machine_trace("fm " + std::to_string(bx));
+        // The answers are the journal's. With an audio-out file the driver
+        // also takes the call, where the recording's did and at the same
+        // virtual time, so it sounds as it did then.
+        DriverRegs in = *regs;
+        if (!journal_take_fm_interrupt(vector, regs)) return;
+        if (sound.out.file != nullptr) catch_up();
+        machine_trace("fm " + std::to_string(in.bx));
+        if (sound.out.file != nullptr) sound_fm_call(&in);
         return;
     }
     const DriverRegs in = *regs;
@@ -164,7 +173,13 @@ void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     catch_up();
     machine_trace("voice " + std::to_string(regs->bx));
     if (journal_replaying()) {
+        DriverRegs in = *regs;
         journal_take_voice_call(segment, regs);
+        if (sound.out.file == nullptr || !sound_voice_block_ours(segment)) return;
+        // It initialises where the recording's did, whatever this run's
+        // --voice-driver says.
+        if (in.bx == VD_INIT) sound_voice_enable(regs->ax == 0);
+        sound_voice_call(&in);
         return;
     }
     const DriverRegs in = *regs;

@@ -60,10 +60,10 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     web_input_arrived();
-    web_window_mouse_at(e->clientX, e->clientY);
+    const bool inside = web_window_mouse_at(e->clientX, e->clientY);
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        window_machine.buttons.push(static_cast<uint16_t>(e->buttons & 7));
+        window_machine.buttons.push(window_machine.press_gate.update(static_cast<uint16_t>(e->buttons & 7), inside));
         return EM_TRUE;
     }
     return EM_FALSE;

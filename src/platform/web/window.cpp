@@ -69,10 +69,11 @@ void web_window_layout() {
     place_canvas(r.x / ratio, r.y / ratio, r.w / ratio, r.h / ratio);
 }
 
-void web_window_mouse_at(double client_x, double client_y) {
+bool web_window_mouse_at(double client_x, double client_y) {
     const DriverPoint p = window_to_driver(geometry, client_x, client_y);
     window_machine.mouse_cx = p.cx;
     window_machine.mouse_dy = p.dy;
+    return p.inside;
 }
 
 bool sdl_window_changed() { return sdl_picture_changed(); }

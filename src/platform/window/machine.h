@@ -11,6 +11,7 @@
 #include "platform/common/console_screen.h"
 #include "platform/display.h"
 #include "platform/window/button_queue.h"
+#include "platform/window/view.h"
 
 constexpr int KEY_BUFFER_SIZE = 32;
 
@@ -32,6 +33,7 @@ struct WindowMachine {
     int mouse_dy;
     bool pointer_visible;
     ButtonQueue buttons;
+    PressGate press_gate;  // presses over the bars held back
 
     // BIOS key buffer.
     int keys[KEY_BUFFER_SIZE];
@@ -93,8 +95,8 @@ bool sdl_window_changed();
 // last (or force); returns true when it presented.
 bool sdl_window_present(bool force);
 // Maps a window point to driver units and shows the OS cursor only over the
-// bars.
-void sdl_window_mouse_at(int wx, int wy);
+// bars; true when the point lies on the picture.
+bool sdl_window_mouse_at(int wx, int wy);
 
 // The player changed the window (fullscreen, size): it is written to the
 // config file a second after the last change (remember_if_due, called by
