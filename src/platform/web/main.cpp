@@ -67,6 +67,9 @@ int main() {
     web_window_open();
     web_pause_watch();
     web_audio_open();  // without Web Audio the game plays silently, as without a card
+    // The runtime's start and the game's are two tasks of the browser's
+    // main thread rather than one long one.
+    web_wait_event(0);
     game_main();
     program_exit(0);
 }
