@@ -12,6 +12,7 @@
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/journal/journal.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/settings/player_files.h"
 #include "platform/sound_drivers.h"
 #include "platform/window/machine.h"
