@@ -4,10 +4,11 @@
 //   zeltox-bench game    --headless BIN --data DIR [--runs N]
 //   zeltox-bench startup --headless BIN --data DIR [--runs N]
 //
-// game: a whole scripted game on a copy of the data set whose six levels
-// are one push (or three, for the hard bonus) from their goal: title, pass
-// code, six tasks, results and bonus games, the high-score table with a
-// name, quit. Prints virtual time / wall time. startup: the runner from
+// game: a whole scripted game on a copy of the data set whose thirty
+// levels are one push (or three, for the hard bonus) from their goal:
+// title, pass code, thirty tasks, results and both bonus games, the
+// high-score table with a name, quit. Prints virtual time / wall time,
+// without and with --audio-out. startup: the runner from
 // exec to its first input read, which the title makes after drawing its
 // first frame. Each prints the median of N runs as one line
 // "figure | value | detail".
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int LEVELS = 6;
+constexpr int LEVELS = 30;
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -42,7 +43,7 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-// Six complete levels, each all of one tile but a stray one at the left
+// Thirty complete levels, each all of one tile but a stray one at the left
 // end of row 1; held the goal's tile; the move limit 1.
 std::string bench_levels() {
     std::string b(LEVEL_SET_SIZE, '\0');
@@ -119,7 +120,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-int bench_game(const std::string& bin, const fs::path& work, int runs) {
+int bench_game(const std::string& bin, const fs::path& work, int runs, bool audio) {
     put(work / "game" / "VIDUVI.LEV", bench_levels());
     put(work / "script.txt", bench_script());
     std::vector<double> walls;
@@ -127,8 +128,10 @@ int bench_game(const std::string& bin, const fs::path& work, int runs) {
     for (int i = 0; i < runs; ++i) {
         // A fresh table each run: scores 0, so the name is always asked.
         put(work / "game" / "QUENDA.DAT", std::string(209, '\0'));
-        const Run r = run_headless(bin, {"--dir", (work / "game").string(), "--script", (work / "script.txt").string(),
-                                         "--trace", (work / "trace.txt").string()});
+        std::vector<std::string> args = {"--dir", (work / "game").string(), "--script", (work / "script.txt").string(),
+                                         "--trace", (work / "trace.txt").string()};
+        if (audio) args.insert(args.end(), {"--audio-out", (work / "audio.wav").string()});
+        const Run r = run_headless(bin, args);
         const std::string trace = slurp(work / "trace.txt");
         const bool whole = trace.find("open ZARORI11.PIC") != std::string::npos &&
                            trace.find("open ZARORI6.PIC") != std::string::npos &&
@@ -142,8 +145,9 @@ int bench_game(const std::string& bin, const fs::path& work, int runs) {
         walls.push_back(r.wall_s);
     }
     const double wall = median(walls);
-    std::printf("headless real-time factor | %.0f x | a whole game: %.1f s virtual in %.3f s wall, median of %d\n",
-                virtual_ms / 1000.0 / wall, virtual_ms / 1000.0, wall, runs);
+    std::printf("headless real-time factor%s | %.0f x | a whole game: %.1f s virtual in %.3f s wall, median of %d\n",
+                audio ? ", writing the audio (--audio-out)" : "", virtual_ms / 1000.0 / wall, virtual_ms / 1000.0,
+                wall, runs);
     return 0;
 }
 
@@ -186,7 +190,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeltox-bench: cannot copy %s\n", data.c_str());
         return 2;
     }
-    const int status = mode == "game" ? bench_game(bin, work, runs) : bench_startup(bin, work, runs);
+    int status = 0;
+    if (mode == "game") {
+        status = bench_game(bin, work, runs, false);
+        if (status == 0) status = bench_game(bin, work, runs, true);
+    } else {
+        status = bench_startup(bin, work, runs);
+    }
     if (status == 0) fs::remove_all(work, ec);
     return status;
 }

@@ -1,16 +1,19 @@
 # The include check: every #include in src/, tools/, tests/ and bench/ must
 # point down the link lines (include_rules.cmake writes what each library
-# reaches). Run by ctest as include_direction; prints each offending line.
+# reaches), no backend folder may include another backend's, and every .cpp
+# there must be in a build target. Run by ctest as include_direction; prints
+# each offending line.
 #   cmake -DROOT=<source dir> -DRULES=<generated rules> -P check_includes.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${RULES})
 
 # Where a file belongs, as the library whose link line bounds its includes.
 # A game folder src/X is zeltox_X, a platform part src/platform/X is
-# zeltox_X, the contract headers in src/platform are zeltox_platform.
+# zeltox_X, a file format src/formats/X is zeltox_X, the contract headers in
+# src/platform are zeltox_platform.
 function(owner_of rel out)
-  if(rel MATCHES "^src/platform/([^/]+)/")
-    set(o "zeltox_${CMAKE_MATCH_1}")
+  if(rel MATCHES "^src/(platform|formats)/([^/]+)/")
+    set(o "zeltox_${CMAKE_MATCH_2}")
   elseif(rel MATCHES "^src/platform/[^/]+$")
     set(o "zeltox_platform")
   elseif(rel MATCHES "^src/([^/]+)/")
@@ -24,11 +27,12 @@ endfunction()
 # What each file outside src/ may include, beyond its own folder:
 #   tools/forge      the forge library's link line (PNG only)
 #   tools/headless   the runner's link line (the game and the headless backend)
-#   tests/platform   the contract, every backend and the sound stand-ins (the SDL tests use only
-#                    its SDL-free headers)
+#   tests/platform   the contract, every backend, the window half, its settings and the sound
+#                    stand-ins (the SDL tests use only its SDL-free headers)
 #   tests/X          what src/X may include, the headless backend that runs it, tests/support
 #   tools/*, tests/*, bench/ otherwise: the whole game, the contract, the headless backend, the
-#                    sound stand-ins, the forge and the level tools' library, never the SDL backend
+#                    journal, the sound stand-ins, the forge and the level tools' library, never
+#                    the SDL backend
 set(GAME_ALL "app;editor;puzzle;ui;input;sound;gfx;base;platform")
 function(allowed_for rel out)
   set(a "")
@@ -44,12 +48,12 @@ function(allowed_for rel out)
   elseif(rel MATCHES "^tools/headless/")
     set(a "${REACH_zeltox-headless}")
   elseif(rel MATCHES "^tests/platform/")
-    set(a "platform;headless;sdl;png;common;audio;test:platform;test:support")
+    set(a "platform;headless;sdl;window;settings;png;common;journal;audio;test:platform;test:support")
   elseif(rel MATCHES "^tests/([^/]+)/" AND DEFINED "REACH_zeltox_${CMAKE_MATCH_1}")
     set(d "${CMAKE_MATCH_1}")
-    set(a "${REACH_zeltox_${d}};headless;png;common;test:${d};test:support")
+    set(a "${REACH_zeltox_${d}};headless;png;common;journal;test:${d};test:support")
   else()
-    set(a "${GAME_ALL};headless;png;common;audio;forge;levels")
+    set(a "${GAME_ALL};headless;png;common;journal;audio;forge;levels")
     if(rel MATCHES "^tests/([^/]+)/")
       list(APPEND a "test:${CMAKE_MATCH_1}" "test:support" "test:e2e")
     endif()
@@ -61,8 +65,23 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
   ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp)
 
+# The hosts the machine runs on. Each is a backend of its own: none includes
+# another's folder, and neither do the window half and its settings, which
+# the SDL window and the page share. The page reaches the SDL window only
+# through window/.
+set(BACKENDS sdl web headless)
+set(BACKEND_USERS sdl web headless window settings)
+
 set(faults 0)
 foreach(rel IN LISTS files)
+  if(CHECK_UNBUILT AND rel MATCHES "\\.cpp$" AND NOT rel IN_LIST BUILT_SOURCES)
+    message("${rel}: no build target compiles it: add it to its folder's target or delete it")
+    math(EXPR faults "${faults} + 1")
+  endif()
+  set(home "")
+  if(rel MATCHES "^src/platform/([^/]+)/")
+    set(home "${CMAKE_MATCH_1}")
+  endif()
   allowed_for("${rel}" allowed)
   if(allowed MATCHES "^UNKNOWN:(.*)")
     message("${rel}: belongs to ${CMAKE_MATCH_1}, which has no link line in include_rules.cmake")
@@ -108,6 +127,12 @@ foreach(rel IN LISTS files)
       owner_of("src/${inc}" o)
       string(REGEX REPLACE "^zeltox_" "" what "${o}")
     endif()
+    if(home IN_LIST BACKEND_USERS AND inc MATCHES "^platform/([^/]+)/" AND NOT CMAKE_MATCH_1 STREQUAL home
+       AND CMAKE_MATCH_1 IN_LIST BACKENDS)
+      message("${rel}: #include \"${inc}\": ${home}/ may not use the ${CMAKE_MATCH_1} backend's folder")
+      math(EXPR faults "${faults} + 1")
+      continue()
+    endif()
     if(what STREQUAL "")
       message("${rel}: #include \"${inc}\": found neither beside it nor under src/ (or tests/)")
       math(EXPR faults "${faults} + 1")
@@ -123,4 +148,4 @@ list(LENGTH files checked)
 if(faults GREATER 0)
   message(FATAL_ERROR "include direction: ${faults} fault(s) in ${checked} files")
 endif()
-message("include direction: ${checked} files, every #include points down the link lines")
+message("include direction: ${checked} files, every #include points down the link lines, every .cpp is built")

@@ -6,7 +6,8 @@
 # The targets whose sources the check knows, by folder; tests/ and bench/
 # follow from these (see check_includes.cmake).
 set(ZELTOX_CHECKED_TARGETS
-  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_audio zeltox_headless zeltox_sdl
+  zeltox_platform zeltox_machine zeltox_png zeltox_common zeltox_journal zeltox_audio zeltox_headless
+  zeltox_window zeltox_settings zeltox_sdl
   zeltox_base zeltox_gfx zeltox_sound zeltox_input zeltox_ui zeltox_puzzle zeltox_editor zeltox_app
   zeltox_forge zeltox-headless)
 
@@ -48,10 +49,56 @@ foreach(t IN LISTS ZELTOX_CHECKED_TARGETS)
   endif()
 endforeach()
 # The web backend is built only under emcc (make web); its link line there
-# is the SDL backend's host-free files, the common parts, the sound
-# stand-ins and the contract.
+# is the window half, the common parts, the journal, the sound stand-ins
+# and the contract.
 if(NOT TARGET zeltox_web)
-  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;sdl;common;audio;platform\")\n")
+  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;window;common;journal;audio;platform\")\n")
+endif()
+
+# Every source file some target of this build compiles, relative to the
+# source tree, and those only another build compiles (declared where that
+# build's targets are: the page under emcc, the corpus runner without
+# libFuzzer). A .cpp in neither is in no build at all.
+function(zeltox_collect_sources dir out)
+  set(found "")
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(sdir ${t} SOURCE_DIR)
+    if(NOT srcs)
+      continue()
+    endif()
+    foreach(s IN LISTS srcs)
+      if(s MATCHES "\\$<")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE "${s}")
+        set(s "${sdir}/${s}")
+      endif()
+      file(RELATIVE_PATH r ${PROJECT_SOURCE_DIR} ${s})
+      list(APPEND found "${r}")
+    endforeach()
+  endforeach()
+  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS subs)
+    zeltox_collect_sources(${d} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+zeltox_collect_sources(${PROJECT_SOURCE_DIR} _built)
+get_property(_elsewhere GLOBAL PROPERTY ZELTOX_SOURCES_OF_OTHER_BUILDS)
+foreach(s IN LISTS _elsewhere)
+  file(RELATIVE_PATH r ${PROJECT_SOURCE_DIR} ${s})
+  list(APPEND _built "${r}")
+endforeach()
+list(REMOVE_DUPLICATES _built)
+string(APPEND _rules "set(BUILT_SOURCES \"${_built}\")\n")
+# Without the window (ZELTOX_SDL=OFF) its files are unbuilt on purpose.
+if(TARGET zeltox_sdl)
+  string(APPEND _rules "set(CHECK_UNBUILT ON)\n")
+else()
+  string(APPEND _rules "set(CHECK_UNBUILT OFF)\n")
 endif()
 file(WRITE ${CMAKE_BINARY_DIR}/include_rules_generated.cmake "${_rules}")
 

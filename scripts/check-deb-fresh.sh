@@ -185,7 +185,7 @@ echo "== flags, version, paths"
 help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
 # Every flag the parser knows, read from its source: the switches, the
 # flags with a value and the few it handles on its own.
-settings=$here/src/platform/sdl/settings.cpp
+settings=$here/src/platform/settings/settings.cpp
 flags=$( (grep -o '{"--[a-z-]*"' "$settings" | tr -d '{"'
   sed -n 's/.*VALUED\[\] = {\(.*\)};/\1/p' "$settings" | grep -o '"[a-z-]*"' | tr -d '"' | sed 's/^/--/'
   grep -o 'arg == "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*') | sort -u)

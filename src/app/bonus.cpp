@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/match.h"
 #include "puzzle/play_zones.h"
 #include "puzzle/push.h"
@@ -46,9 +47,9 @@ BonusButton bonus_button_at(int16_t x, int16_t y) {
 }
 
 void set_up(bool hard) {
-    load_picture(1, hard ? "ZARORI11.PIC" : "ZARORI6.PIC");
+    load_picture(BACKGROUND_BUFFER, hard ? "ZARORI11.PIC" : "ZARORI6.PIC");
     mouse_hide();
-    fill_buffer(0, 0);
+    fill_buffer(0, DISPLAY_MEMORY);
     type_text(hard ? "Verschaerftes BONUSGAME" : "Leichtes BONUSGAME", -1, 95, 36, -1);
     clock_delay_ms(TITLE_PAUSE_MS);
 

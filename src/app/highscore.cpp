@@ -68,18 +68,18 @@ int16_t row_y(int rank) {
 void draw_screen() {
     mouse_hide();
     begin_frame();
-    copy_to_screen(4);
+    copy_to_screen(SCRATCH_BUFFER);
     for (int rank = 1; rank <= SHOWN_ROWS; ++rank) {
         const int entry = 10 - rank;
         const int16_t y = row_y(rank);
         const uint8_t colour = rank == 1 ? 40 : 0;
-        draw_number(0, rank, 60, y, 15, -1);
-        draw_number(0, highscores.scores[entry], 180, y, colour, -1);
-        draw_text(0, name_of(entry).c_str(), 200, y, colour, -1);
+        draw_number(DISPLAY_MEMORY, rank, 60, y, 15, -1);
+        draw_number(DISPLAY_MEMORY, highscores.scores[entry], 180, y, colour, -1);
+        draw_text(DISPLAY_MEMORY, name_of(entry).c_str(), 200, y, colour, -1);
     }
     const std::string line =
         "Deine Punkte " + std::to_string(shown_score) + "  Dein Highscore " + std::to_string(game.best_score);
-    draw_text(0, line.c_str(), -1, 133, 36, -1);
+    draw_text(DISPLAY_MEMORY, line.c_str(), -1, 133, 36, -1);
     show_frame();
 }
 
@@ -132,7 +132,7 @@ void highscore_sort() {
 }
 
 void highscore_screen() {
-    load_picture(4, HIGHSCORE_PICTURE);
+    load_picture(SCRATCH_BUFFER, HIGHSCORE_PICTURE);
     qualify_score = highscores.scores[1];
     shown_score = game.score;
 
@@ -160,7 +160,7 @@ void highscore_screen() {
             wait_click();
             if (in_zone(CODE_CLEAR_ZONE, mouse.x, mouse.y)) {
                 const uint8_t yes = confirm_box(CONFIRM_CLEAR_HIGH_SCORES);
-                load_picture(4, HIGHSCORE_PICTURE);  // the box used buffer 4
+                load_picture(SCRATCH_BUFFER, HIGHSCORE_PICTURE);  // the box used buffer 4
                 if (yes == 1) {
                     highscore_reset();
                     game.score = shown_score;

@@ -11,29 +11,6 @@
 
 namespace {
 
-// The screen's click zones are the symbol row and the clear/OK pair
-// (ui/code_buttons.h); the entered symbols show in a row at SLOT_Y.
-constexpr int16_t SYMBOL_SIZE = CODE_SYMBOL_SIZE;
-constexpr int16_t SLOT_Y = 76;
-
-// Draws the screen with the entered symbols; returns how many slots hold one.
-int draw_pass_code_screen() {
-    mouse_hide();
-    begin_frame();
-    copy_to_screen(3);
-    int filled = 0;
-    for (int i = 0; i < CODE_LENGTH; ++i) {
-        uint8_t s = game.entered_code[i];
-        if (s > 0) {
-            blit(3, static_cast<int16_t>(SYMBOL_SIZE * (s - 1)), 0, SYMBOL_SIZE, SYMBOL_SIZE, 0,
-                 static_cast<int16_t>(SYMBOL_SIZE * i), SLOT_Y);
-            ++filled;
-        }
-    }
-    show_frame();
-    return filled;
-}
-
 void add_symbol(uint8_t symbol) {
     for (int i = 0; i < CODE_LENGTH; ++i) {
         if (game.entered_code[i] == 0) {
@@ -56,26 +33,28 @@ unsigned find_level_by_code() {
 
 void enter_pass_code() {
     std::memset(game.entered_code, 0, sizeof game.entered_code);
-    load_picture(3, "ZARORI3.PIC");
+    load_picture(PARTS_BUFFER, "ZARORI3.PIC");
     for (;;) {
-        int filled = draw_pass_code_screen();
+        const int filled = draw_code_screen(game.entered_code, CODE_LENGTH);
         bool redraw = false;
         while (!redraw) {
             mouse_show();
             wait_click();
-            int16_t x = mouse.x;
-            int16_t y = mouse.y;
-            if (in_zone(CODE_SYMBOL_ROW_ZONE, x, y)) {
-                if (filled < CODE_LENGTH) add_symbol(static_cast<uint8_t>(x / SYMBOL_SIZE + 1));
+            switch (code_click_at(mouse.x, mouse.y)) {
+            case CODE_CLICK_NONE: break;
+            case CODE_CLICK_SYMBOL:
+                if (filled < CODE_LENGTH) add_symbol(code_symbol_at(mouse.x));
                 redraw = true;
-            } else if (in_zone(CODE_CLEAR_ZONE, x, y)) {
+                break;
+            case CODE_CLICK_CLEAR:
                 std::memset(game.entered_code, 0, sizeof game.entered_code);
                 redraw = true;
-            } else if (in_zone(CODE_OK_ZONE, x, y)) {
+                break;
+            case CODE_CLICK_OK:
                 game.level = static_cast<uint8_t>(find_level_by_code());
                 mouse_hide();
                 fade_out(5);
-                fill_buffer(0, 0);
+                fill_buffer(0, DISPLAY_MEMORY);
                 set_palette();
                 return;
             }

@@ -11,6 +11,7 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/play_zones.h"
 #include "puzzle/push.h"
 #include "puzzle/task_screen.h"
@@ -42,7 +43,7 @@ void level_start() {
             music.music_running = 1;
         }
     }
-    load_picture(1, "ZARORI0.PIC");
+    load_picture(BACKGROUND_BUFFER, "ZARORI0.PIC");
     game.thumbnail_shown = 0;
     level_restart();
 }

@@ -31,18 +31,18 @@ constexpr Piece PIECE_D{221, 168, 307, 179, 190, 37};
 constexpr Piece PIECE_E{211, 183, 315, 195, 185, 37};
 constexpr Piece PIECE_F{160, 0, 310, 138, 30, 26};
 
-void show_piece(const Piece& p) { dissolve_rect(4, p.left, p.top, p.right, p.bottom, p.x, p.y, 1); }
+void show_piece(const Piece& p) { dissolve_rect(SCRATCH_BUFFER, p.left, p.top, p.right, p.bottom, p.x, p.y, 1); }
 
 }  // namespace
 
 bool level_solved() {
     game.thumbnail_shown = 0;
-    load_picture(1, "ZARORI0.PIC");
+    load_picture(BACKGROUND_BUFFER, "ZARORI0.PIC");
     draw_play_screen();
     show_result();
     game.task_shown = 0;
     score_level();
-    copy_from_screen(1);
+    copy_from_screen(BACKGROUND_BUFFER);
     draw_counters();
     wait_click();
     game.level = static_cast<uint8_t>(game.level + 1);
@@ -56,7 +56,7 @@ bool level_solved() {
     reveal_pass_code();
     if (game.bonus_none == 1) {
         mouse_hide();
-        fill_buffer(0, 0);
+        fill_buffer(0, DISPLAY_MEMORY);
         type_text("Kein BONUSGAME sorry", -1, 95, 36, -1);
         clock_delay_ms(1800);
     } else {
@@ -70,7 +70,7 @@ void show_result() {
     mouse_hide();
     game.bonus_none = 0;
     game.bonus_hard = 0;
-    load_picture(4, "ZARORI8.PIC");
+    load_picture(SCRATCH_BUFFER, "ZARORI8.PIC");
     show_piece(PIECE_A);
     show_piece(PIECE_B);
     if (game.moves <= limit) {
@@ -95,13 +95,13 @@ void score_level() {
 
 void reveal_pass_code() {
     const LevelRecord& record = current_record();
-    load_picture(3, "ZARORI3.PIC");
+    load_picture(PARTS_BUFFER, "ZARORI3.PIC");
     mouse_hide();
     for (int i = 0; i < CODE_LENGTH; ++i) {
         uint8_t s = record.code[i];
-        if (s > 0) blit(3, static_cast<int16_t>(64 * (s - 1)), 0, 64, 64, 3, static_cast<int16_t>(64 * i), 76);
+        if (s > 0) blit(PARTS_BUFFER, static_cast<int16_t>(64 * (s - 1)), 0, 64, 64, PARTS_BUFFER, static_cast<int16_t>(64 * i), 76);
     }
-    dissolve_rect(3, 0, 76, 319, 140, 0, 0, 1);
+    dissolve_rect(PARTS_BUFFER, 0, 76, 319, 140, 0, 0, 1);
     char line[32];
     std::snprintf(line, sizeof line, "Pass-Code LEVEL Nr. %d", game.level);
     type_text(line, -1, 54, 0, -1);
@@ -110,13 +110,13 @@ void reveal_pass_code() {
 
 void bonus_tally() {
     mouse_hide();
-    wipe_from_middle(1);
+    wipe_from_middle(BACKGROUND_BUFFER);
     tally_header();
-    copy_from_screen(1);
+    copy_from_screen(BACKGROUND_BUFFER);
     const int n = game.moves;
     for (int i = 0; i <= n; ++i) {
         begin_frame();
-        copy_to_screen(1);
+        copy_to_screen(BACKGROUND_BUFFER);
         draw_digits(game.score, 95);
         draw_digits(game.moves, 146);
         show_frame();
@@ -129,7 +129,7 @@ void bonus_tally() {
 
 void tally_header() {
     mouse_hide();
-    load_picture(4, "ZARORI8.PIC");
+    load_picture(SCRATCH_BUFFER, "ZARORI8.PIC");
     show_piece(PIECE_F);
     show_piece(PIECE_B);
     show_piece(PIECE_C);

@@ -43,13 +43,13 @@ void sound_dialog() {
     }
     mouse_hide();
     begin_frame();
-    fill_buffer(0, 0);
-    load_box_image(4, "REZIRA2.PCC");
-    draw_box_image(4, 0, box_pixel_count, box_width, BOX_X, BOX_Y);
-    if (music.fm_present == 0) draw_text(0, "Kein CMF-Treiber", NOTE_X, FM_NOTE_Y, TEXT_COLOUR, -1);
-    if (voice.voice_usable == 0) draw_text(0, "Kein VOC-Treiber", NOTE_X, VOICE_NOTE_Y, TEXT_COLOUR, -1);
-    draw_text(0, on_off(music.music_on), STATE_X, MUSIC_STATE_Y, TEXT_COLOUR, -1);
-    draw_text(0, on_off(voice.effects_on), STATE_X, EFFECTS_STATE_Y, TEXT_COLOUR, -1);
+    fill_buffer(0, DISPLAY_MEMORY);
+    const BoxImage box = load_box_image(SCRATCH_BUFFER, "REZIRA2.PCC");
+    draw_box_image(SCRATCH_BUFFER, DISPLAY_MEMORY, box.pixel_count, box.width, BOX_X, BOX_Y);
+    if (music.fm_present == 0) draw_text(DISPLAY_MEMORY, "Kein CMF-Treiber", NOTE_X, FM_NOTE_Y, TEXT_COLOUR, -1);
+    if (voice.voice_usable == 0) draw_text(DISPLAY_MEMORY, "Kein VOC-Treiber", NOTE_X, VOICE_NOTE_Y, TEXT_COLOUR, -1);
+    draw_text(DISPLAY_MEMORY, on_off(music.music_on), STATE_X, MUSIC_STATE_Y, TEXT_COLOUR, -1);
+    draw_text(DISPLAY_MEMORY, on_off(voice.effects_on), STATE_X, EFFECTS_STATE_Y, TEXT_COLOUR, -1);
     show_frame();
     for (;;) {
         mouse_show();

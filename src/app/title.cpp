@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "sound/music.h"
 #include "sound/voice.h"
 
@@ -75,9 +76,9 @@ void title_set_up() {
     game.task_shown = 0;
     update_best_score();
     game.score = 0;
-    load_picture(1, "ZARORI9.PIC");
+    load_picture(BACKGROUND_BUFFER, "ZARORI9.PIC");
     mouse_hide();
-    dissolve(1);
+    dissolve(BACKGROUND_BUFFER);
 }
 
 // Runs title frames until a button is down on the button strip; acts on the
@@ -88,20 +89,20 @@ TitleChoice title_frames() {
     SheetPosition tile{0, 0};
     for (;;) {
         begin_frame();
-        copy_to_screen(1);
+        copy_to_screen(BACKGROUND_BUFFER);
         mouse_poll();
         mouse.buttons = mouse_buttons();
         if (mouse.y > POINTER_MAX_Y) mouse.y = POINTER_MAX_Y;
         if (mouse.x > POINTER_MAX_X) mouse.x = POINTER_MAX_X;
-        blit_transparent(2, static_cast<int16_t>(strip), STRIP_SHEET_Y, STRIP_WIDTH, STRIP_HEIGHT, 0, STRIP_X, STRIP_Y);
+        blit_transparent(TILE_SHEET_BUFFER, static_cast<int16_t>(strip), STRIP_SHEET_Y, STRIP_WIDTH, STRIP_HEIGHT, DISPLAY_MEMORY, STRIP_X, STRIP_Y);
         strip = strip == STRIP_LAST ? 0 : strip + 1;
         if (++frames > TILE_FRAMES) {
             const TileId t = static_cast<TileId>(random_below(TILE_KIND_COUNT) + 1);
             tile = tile_sheet_position(t);
             frames = 0;
         }
-        blit_transparent(2, tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT, 0, TITLE_TILE_X, TITLE_TILE_Y);
-        blit_transparent(2, POINTER_SHEET_X, POINTER_SHEET_Y, POINTER_WIDTH, POINTER_HEIGHT, 0, mouse.x, mouse.y);
+        blit_transparent(TILE_SHEET_BUFFER, tile.x, tile.y, TILE_WIDTH, TILE_HEIGHT, DISPLAY_MEMORY, TITLE_TILE_X, TITLE_TILE_Y);
+        blit_transparent(TILE_SHEET_BUFFER, POINTER_SHEET_X, POINTER_SHEET_Y, POINTER_WIDTH, POINTER_HEIGHT, DISPLAY_MEMORY, mouse.x, mouse.y);
         show_frame();
         clock_delay_ms(TITLE_FRAME_MS);
         if (mouse.buttons == 0) continue;
@@ -113,7 +114,7 @@ TitleChoice title_frames() {
 
 void play_from_title() {
     fade_out(FADE_PAUSE_MS);
-    fill_buffer(0, 0);
+    fill_buffer(0, DISPLAY_MEMORY);
     set_palette();  // the screen shows colour 0 with the whole palette back
     update_best_score();
     game.score = 0;
@@ -139,7 +140,7 @@ void start_up() {
     }
     seed_random();
     bind_display_memory();
-    load_picture(2, "ZARORI1.PIC");  // tiles, title strip, pointer and digits
+    load_picture(TILE_SHEET_BUFFER, "ZARORI1.PIC");  // tiles, title strip, pointer and digits
     load_palette("ZARORI0.PAL");
     load_font("Z88.FNT");
     load_level_set("VIDUVI.LEV");
@@ -171,8 +172,8 @@ void shutdown() {
     highscore_sort();
     highscore_screen();
     mouse_hide();
-    load_picture(1, "ZARORI13.PIC");
-    dissolve(1);
+    load_picture(BACKGROUND_BUFFER, "ZARORI13.PIC");
+    dissolve(BACKGROUND_BUFFER);
     wait_click();
     music_stop();
     if (music.fm_present == 1) music_release();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/editor_level.h"
+#include "editor/editor_zones.h"
 #include "editor/pass_code_editor.h"
 #include "editor/recording.h"
 #include "gfx/font.h"
@@ -13,6 +14,7 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/play_zones.h"
 #include "ui/boxes.h"
 
@@ -24,34 +26,26 @@ constexpr int16_t LAST_TILE = TILE_KIND_COUNT;
 
 struct EditorZone {
     EditorAction action;
-    int16_t left, right, top, bottom;  // inclusive
+    ClickZone zone;
 };
 
-// Tested first to last. The groups do not overlap, so the first hit is the
-// one the bottom bar, tile column, level column, goal field order gives;
-// x 96 of the bottom bar and the gaps between groups hit nothing.
+// Tested first to last: bottom bar, tile column, level column, goal field.
 constexpr EditorZone EDITOR_ZONES[] = {
-    // Bottom bar.
-    {EDIT_RECORD, 0, 31, 168, 199},
-    {EDIT_TEST, 32, 63, 168, 199},
-    {EDIT_REDRAW, 64, 95, 168, 199},
-    {EDIT_LEAVE, 97, 127, 168, 199},
-    // Tile column.
-    {EDIT_PREVIOUS_TILE, 256, 286, 0, 15},
-    {EDIT_NEXT_TILE, 256, 286, 16, 31},
-    {EDIT_PICK_TILE, 256, 286, 32, 47},
-    // Level column.
-    {EDIT_PREVIOUS_LEVEL, 288, 319, 0, 31},
-    {EDIT_NEXT_LEVEL, 288, 319, 32, 63},
-    {EDIT_SHOW_START_FIELD, 288, 319, 64, 95},
-    {EDIT_GOAL_TO_START, 288, 319, 96, 127},
-    {EDIT_PASS_CODE, 288, 319, 128, 159},
-    {EDIT_SAVE, 288, 319, 160, 191},
-    // Goal field.
-    {EDIT_PLACE_TILE, 9, 199, 10, 162},
+    {EDIT_RECORD, EDITOR_RECORD_ZONE},
+    {EDIT_TEST, EDITOR_TEST_ZONE},
+    {EDIT_REDRAW, EDITOR_REDRAW_ZONE},
+    {EDIT_LEAVE, EDITOR_LEAVE_ZONE},
+    {EDIT_PREVIOUS_TILE, EDITOR_PREVIOUS_TILE_ZONE},
+    {EDIT_NEXT_TILE, EDITOR_NEXT_TILE_ZONE},
+    {EDIT_PICK_TILE, EDITOR_PICK_TILE_ZONE},
+    {EDIT_PREVIOUS_LEVEL, EDITOR_PREVIOUS_LEVEL_ZONE},
+    {EDIT_NEXT_LEVEL, EDITOR_NEXT_LEVEL_ZONE},
+    {EDIT_SHOW_START_FIELD, EDITOR_START_FIELD_ZONE},
+    {EDIT_GOAL_TO_START, EDITOR_GOAL_TO_START_ZONE},
+    {EDIT_PASS_CODE, EDITOR_PASS_CODE_ZONE},
+    {EDIT_SAVE, EDITOR_SAVE_ZONE},
+    {EDIT_PLACE_TILE, EDITOR_GOAL_ZONE},
 };
-
-// The goal field lies where the play screen's board does (puzzle/play_zones.h).
 
 constexpr int16_t HAND_X = 210, HAND_Y = 9;
 constexpr int16_t TEXT_X = 205;
@@ -107,22 +101,20 @@ void save_from_editor() {
 }
 
 void place_tile(int16_t x, int16_t y) {
-    const int col = (x - (BOARD_LEFT - 1)) / CELL_PITCH_X + 1;
-    const int row = (y - (BOARD_TOP - 1)) / CELL_PITCH_Y + 1;
-    editor_level().goal_field[cell_index(col, row)] = static_cast<TileId>(game.current_tile);
+    editor_level().goal_field[cell_index(board_col_at(x), board_row_at(y))] = static_cast<TileId>(game.current_tile);
     game.goal_changed = 1;
 }
 
 void draw_signed_line(const char* text, int value, int16_t y) {
     char line[32];
     std::snprintf(line, sizeof line, "%s%d", text, value);
-    draw_text(0, line, TEXT_X, y, BLACK, -1);
+    draw_text(DISPLAY_MEMORY, line, TEXT_X, y, BLACK, -1);
 }
 
 void open_editor() {
     message_box(MSG_EDIT_WARNING);
-    load_picture(3, "ZARORI4.PIC");
-    load_picture(1, "ZARORI10.PIC");
+    load_picture(PARTS_BUFFER, "ZARORI4.PIC");
+    load_picture(BACKGROUND_BUFFER, "ZARORI10.PIC");
     reset_board();
     game.current_tile = 1;
     game.goal_changed = 0;
@@ -163,7 +155,7 @@ bool act(EditorAction action, int16_t x, int16_t y) {
 
 EditorAction editor_action_at(int16_t x, int16_t y) {
     for (const EditorZone& z : EDITOR_ZONES) {
-        if (x >= z.left && x <= z.right && y >= z.top && y <= z.bottom) return z.action;
+        if (in_zone(z.zone, x, y)) return z.action;
     }
     return EDIT_NOTHING;
 }
@@ -181,14 +173,14 @@ void run_editor() {
         if (!act(action, mouse.x, mouse.y)) break;
     }
     find_last_level();
-    load_picture(1, "ZARORI0.PIC");  // the play background the editor replaced
+    load_picture(BACKGROUND_BUFFER, "ZARORI0.PIC");  // the play background the editor replaced
 }
 
 void draw_editor_screen() {
     const LevelRecord& record = editor_level();
     mouse_hide();
     begin_frame();
-    copy_to_screen(3);
+    copy_to_screen(PARTS_BUFFER);
     for (int row = 1; row <= 6; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const TileId t = record.goal_field[cell_index(col, row)];
@@ -198,9 +190,9 @@ void draw_editor_screen() {
         }
     }
     if (game.current_tile > 0) draw_tile(static_cast<TileId>(game.current_tile), HAND_X, HAND_Y);
-    draw_text(0, "LEVEL", TEXT_X, LEVEL_Y, BLACK, -1);
-    draw_number(0, game.level, LEVEL_NUMBER_RIGHT, LEVEL_Y, BLACK, -1);
-    draw_text(0, "ORIGINALFELD !", TEXT_X, FIELD_CAPTION_Y, CAPTION_COLOUR, -1);
+    draw_text(DISPLAY_MEMORY, "LEVEL", TEXT_X, LEVEL_Y, BLACK, -1);
+    draw_number(DISPLAY_MEMORY, game.level, LEVEL_NUMBER_RIGHT, LEVEL_Y, BLACK, -1);
+    draw_text(DISPLAY_MEMORY, "ORIGINALFELD !", TEXT_X, FIELD_CAPTION_Y, CAPTION_COLOUR, -1);
     if (record.move_limit > 0) {
         draw_signed_line("ORG. ZUEGE ", record.move_limit - 4, ORIGINAL_MOVES_Y);
         draw_signed_line("SPIELZUEGE ", record.move_limit, PLAY_MOVES_Y);
@@ -211,7 +203,7 @@ void draw_editor_screen() {
 void pick_tile() {
     mouse_hide();
     begin_frame();
-    copy_to_screen(2);
+    copy_to_screen(TILE_SHEET_BUFFER);
     fill_rect(BLACK, SCREEN_WIDTH - DIGIT_COLUMN_X, SCREEN_HEIGHT, DIGIT_COLUMN_X, 0);
     show_frame();
     do {

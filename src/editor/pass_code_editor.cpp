@@ -12,29 +12,8 @@
 
 namespace {
 
-// The screen's click zones are the symbol row (which reaches one row lower
-// than the pictures end) and the clear/OK pair (ui/code_buttons.h).
-constexpr int16_t SYMBOL_SIZE = CODE_SYMBOL_SIZE;
-constexpr int16_t SLOT_Y = 76;
 constexpr int16_t REFUSAL_Y = 66;
 constexpr uint8_t REFUSAL_COLOUR = 38;
-
-// Draws the symbol pictures and the code; returns how many symbols are set.
-int draw_code(const uint8_t (&code)[CODE_LENGTH]) {
-    mouse_hide();
-    begin_frame();
-    copy_to_screen(3);
-    int set = 0;
-    for (int k = 0; k < CODE_LENGTH; ++k) {
-        const uint8_t s = code[k];
-        if (s == 0) continue;
-        blit(3, static_cast<int16_t>((s - 1) * SYMBOL_SIZE), 0, SYMBOL_SIZE, SYMBOL_SIZE, 0,
-             static_cast<int16_t>(SYMBOL_SIZE * k), SLOT_Y);
-        ++set;
-    }
-    show_frame();
-    return set;
-}
 
 // Another record with a first symbol whose five symbols all equal these.
 bool code_is_taken(const uint8_t (&code)[CODE_LENGTH], int own) {
@@ -55,32 +34,36 @@ void edit_pass_code() {
     LevelRecord& record = editor_level();
     const int own = static_cast<int>(&record - game.level_set);  // its index, not a duplicate of itself
     uint8_t(&code)[CODE_LENGTH] = record.code;
-    load_picture(3, "ZARORI3.PIC");
+    load_picture(PARTS_BUFFER, "ZARORI3.PIC");
     for (;;) {
-        const int set = draw_code(code);
+        const int set = draw_code_screen(code, CODE_LENGTH);
         bool redraw = false;
         while (!redraw) {
             mouse_show();
             wait_click();
-            const int16_t x = mouse.x, y = mouse.y;
-            if (in_zone(CODE_SYMBOL_ROW_ZONE, x, y)) {
+            switch (code_click_at(mouse.x, mouse.y)) {
+            case CODE_CLICK_NONE: break;
+            case CODE_CLICK_SYMBOL:
                 // Codes made here fill from position 0; the count also
                 // decides where a symbol goes in a code read with gaps.
-                if (set < CODE_LENGTH) code[set] = static_cast<uint8_t>(x / SYMBOL_SIZE + 1);
+                if (set < CODE_LENGTH) code[set] = code_symbol_at(mouse.x);
                 redraw = true;
-            } else if (in_zone(CODE_CLEAR_ZONE, x, y)) {
+                break;
+            case CODE_CLICK_CLEAR:
                 for (uint8_t& s : code) s = 0;
                 redraw = true;
-            } else if (in_zone(CODE_OK_ZONE, x, y)) {
+                break;
+            case CODE_CLICK_OK:
                 if (!code_is_taken(code, own)) {
-                    load_picture(3, "ZARORI4.PIC");
+                    load_picture(PARTS_BUFFER, "ZARORI4.PIC");
                     return;
                 }
                 // On the page in view, until the next click.
                 mouse_hide();
-                draw_text(0, "PASSWORT SCHON VORHANDEN !", -1, REFUSAL_Y, REFUSAL_COLOUR, -1);
+                draw_text(DISPLAY_MEMORY, "PASSWORT SCHON VORHANDEN !", -1, REFUSAL_Y, REFUSAL_COLOUR, -1);
                 wait_click();
                 redraw = true;
+                break;
             }
         }
     }

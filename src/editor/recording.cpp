@@ -10,6 +10,7 @@
 #include "input/mouse.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/play_zones.h"
 #include "puzzle/push.h"
 #include "puzzle/task_screen.h"
@@ -107,7 +108,7 @@ void draw_start_field_screen() {
     const LevelRecord& record = editor_level();
     mouse_hide();
     begin_frame();
-    copy_to_screen(1);
+    copy_to_screen(BACKGROUND_BUFFER);
     for (int row = 1; row <= 6; ++row) {
         for (int col = 1; col <= 6; ++col) {
             const TileId t = record.start_field[cell_index(col, row)];
@@ -118,9 +119,9 @@ void draw_start_field_screen() {
     }
     if (record.start_tile > 0) draw_tile(record.start_tile, START_TILE_X, START_TILE_Y);
     draw_digits(game.moves, MOVES_Y);
-    draw_text(0, "CREAT LEVEL", CAPTION_X, 50, CAPTION_COLOUR, -1);
-    draw_text(0, "LEVEL", CAPTION_X, 60, BLACK, -1);
-    draw_number(0, game.level, NUMBER_RIGHT, 60, BLACK, -1);
-    draw_text(0, "SPIELFELD !", CAPTION_X, 70, CAPTION_COLOUR, -1);
+    draw_text(DISPLAY_MEMORY, "CREAT LEVEL", CAPTION_X, 50, CAPTION_COLOUR, -1);
+    draw_text(DISPLAY_MEMORY, "LEVEL", CAPTION_X, 60, BLACK, -1);
+    draw_number(DISPLAY_MEMORY, game.level, NUMBER_RIGHT, 60, BLACK, -1);
+    draw_text(DISPLAY_MEMORY, "SPIELFELD !", CAPTION_X, 70, CAPTION_COLOUR, -1);
     show_frame();
 }

@@ -6,9 +6,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 
-int16_t box_width;
-int16_t box_height;
-uint16_t box_pixel_count;
+BoxImage last_box_image;
 uint8_t fade_palette[PALETTE_SIZE];
 
 namespace {
@@ -40,15 +38,15 @@ struct BoxWriter {
 
 }  // namespace
 
-void load_box_image(BufferId buffer, const char* name) {
+BoxImage load_box_image(BufferId buffer, const char* name) {
     const int handle = dos_open_read(name);
-    if (handle < 0) return;
+    if (handle < 0) return last_box_image;
     const int32_t length = dos_file_length(handle);
     uint8_t header[PCX_HEADER_SIZE];
     // Too short for a header counts as a file that is not there.
     if (length < PCX_HEADER_SIZE || dos_read(handle, header, PCX_HEADER_SIZE) != PCX_HEADER_SIZE) {
         dos_close(handle);
-        return;
+        return last_box_image;
     }
     const int16_t xmin = read_le16(header + 4);
     const int16_t ymin = read_le16(header + 6);
@@ -56,15 +54,17 @@ void load_box_image(BufferId buffer, const char* name) {
     const int16_t ymax = read_le16(header + 10);
     // 16-bit arithmetic, as the sizes are stored: hostile headers wrap
     // instead of growing, and the decoder copes with any value.
-    box_width = static_cast<int16_t>(xmax - xmin + 1);
-    box_height = static_cast<int16_t>(ymax - ymin + 1);
-    box_pixel_count = static_cast<uint16_t>(box_width * box_height);
+    BoxImage& box = last_box_image;
+    box.width = static_cast<int16_t>(xmax - xmin + 1);
+    box.height = static_cast<int16_t>(ymax - ymin + 1);
+    box.pixel_count = static_cast<uint16_t>(box.width * box.height);
     if (buffer >= 1 && buffer <= 4) {
         int32_t stream = length - PCX_HEADER_SIZE;
         if (stream > SCREEN_SIZE) stream = SCREEN_SIZE;
         if (stream > 0) dos_read(handle, screen_buffers[buffer - 1].pixels, stream);
     }
     dos_close(handle);
+    return box;
 }
 
 void draw_box_image(BufferId source, BufferId target, uint16_t count, int16_t width, int16_t x, int16_t y) {

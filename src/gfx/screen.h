@@ -8,6 +8,13 @@
 
 using BufferId = uint8_t;  // 0 = display memory, 1..4 = off-screen buffers
 
+// The buffers by what the screens keep in them.
+constexpr BufferId DISPLAY_MEMORY = 0;     // the page drawing reaches (display_page)
+constexpr BufferId BACKGROUND_BUFFER = 1;  // the play, title, bonus or farewell background
+constexpr BufferId TILE_SHEET_BUFFER = 2;  // the tile sheet, loaded once at start-up
+constexpr BufferId PARTS_BUFFER = 3;       // the pass-code symbols, or the editor's screen
+constexpr BufferId SCRATCH_BUFFER = 4;     // box images, result pieces, task and high-score pictures
+
 // The game's names for the display adapter's picture and modes.
 constexpr int SCREEN_WIDTH = VGA_WIDTH;
 constexpr int SCREEN_HEIGHT = VGA_HEIGHT;

@@ -34,7 +34,7 @@ char name_character(int c) {
 std::string enter_name(int16_t y) {
     uint8_t colour = 0;
     mouse_hide();
-    copy_from_screen(3);
+    copy_from_screen(PARTS_BUFFER);
 
     std::string name;
     Step step = Step::ERASE;
@@ -45,8 +45,8 @@ std::string enter_name(int16_t y) {
         }
         if (step == Step::REDRAW) {
             begin_frame();
-            copy_to_screen(3);
-            draw_text(0, name.c_str(),
+            copy_to_screen(PARTS_BUFFER);
+            draw_text(DISPLAY_MEMORY, name.c_str(),
                       static_cast<int16_t>(NAME_RIGHT_EDGE - CELL_WIDTH * static_cast<int>(name.size())), y, 15, -1);
             show_frame();
             step = Step::IDLE;

@@ -1,9 +1,10 @@
 // The level set and its file, and the small board operations that level
 // play, the bonus games and the editor share.
+#include "puzzle/level_set.h"
+
 #include <cstring>
 
 #include "platform/dos.h"
-#include "puzzle/game_state.h"
 
 SheetPosition tile_sheet_position(TileId t) {
     // Any byte value maps to some position; values past 71 land below the

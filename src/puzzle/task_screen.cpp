@@ -8,32 +8,33 @@
 #include "gfx/screen.h"
 #include "input/mouse.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 
 void show_task() {
     const LevelRecord& record = current_record();
-    load_picture(4, "ZARORI7.PIC");
+    load_picture(SCRATCH_BUFFER, "ZARORI7.PIC");
     mouse_hide();
     begin_frame();
-    copy_to_screen(4);
+    copy_to_screen(SCRATCH_BUFFER);
     for (int r = 1; r <= 6; ++r) {
         for (int c = 1; c <= 6; ++c) {
             TileId t = record.goal_field[cell_index(c, r)];
             if (t != 0) {
                 SheetPosition p = tile_sheet_position(t);
-                blit_transparent(2, p.x, p.y, TILE_WIDTH, TILE_HEIGHT, 0, static_cast<int16_t>(66 + 32 * (c - 1)),
+                blit_transparent(TILE_SHEET_BUFFER, p.x, p.y, TILE_WIDTH, TILE_HEIGHT, DISPLAY_MEMORY, static_cast<int16_t>(66 + 32 * (c - 1)),
                                  static_cast<int16_t>(24 + 26 * (r - 1)));
             }
         }
     }
     show_frame();
-    copy_from_screen(4);
+    copy_from_screen(SCRATCH_BUFFER);
     char line[64];
     std::snprintf(line, sizeof line, ".... zu schaffen in maximal > %d bis %d Zuegen !", record.move_limit - 4,
                   record.move_limit);
     if (game.task_typed == 0) {
         type_text(line, -1, 183, 15, -1);
     } else {
-        draw_text(0, line, -1, 183, 15, -1);
+        draw_text(DISPLAY_MEMORY, line, -1, 183, 15, -1);
     }
     wait_click();
 }

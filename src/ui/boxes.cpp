@@ -65,12 +65,12 @@ const BoxText* find_text(const BoxText (&table)[N], uint8_t kind) {
 void draw_box(const char* picture, const BoxText* text) {
     mouse_hide();
     begin_frame();
-    fill_buffer(0, 0);
-    load_box_image(4, picture);
-    draw_box_image(4, 0, box_pixel_count, box_width, BOX_X, BOX_Y);
+    fill_buffer(0, DISPLAY_MEMORY);
+    const BoxImage box = load_box_image(SCRATCH_BUFFER, picture);
+    draw_box_image(SCRATCH_BUFFER, DISPLAY_MEMORY, box.pixel_count, box.width, BOX_X, BOX_Y);
     for (int i = 0; text != nullptr && i < BOX_MAX_LINES; ++i) {
         if (text->lines[i] == nullptr) break;
-        draw_text(0, text->lines[i], -1, static_cast<int16_t>(FIRST_LINE_Y + LINE_PITCH * i),
+        draw_text(DISPLAY_MEMORY, text->lines[i], -1, static_cast<int16_t>(FIRST_LINE_Y + LINE_PITCH * i),
                   i == 0 ? TITLE_COLOUR : LINE_COLOUR, -1);
     }
     show_frame();

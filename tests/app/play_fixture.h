@@ -24,6 +24,7 @@
 #include "platform/headless/headless.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/push.h"
 #include "sound/music.h"
 #include "sound/voice.h"

@@ -1,6 +1,7 @@
 // Level play on random level-set files: every byte untrusted, and the
 // game still stays inside its buffers and keeps the push rules.
 #include "app/play_fixture.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

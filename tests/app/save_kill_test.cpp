@@ -22,6 +22,7 @@
 #include "platform/common/atomic_write.h"
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/signature_font.h"

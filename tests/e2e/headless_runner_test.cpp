@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "support/scratch_dir.h"
 
 namespace {

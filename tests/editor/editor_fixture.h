@@ -11,8 +11,9 @@
 #include "support/machine_fixture.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 
 namespace editor_test {
 

@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/editor_fixture.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 
 namespace editor_test {
 namespace {

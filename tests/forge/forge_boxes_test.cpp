@@ -78,13 +78,13 @@ TEST(ForgeBoxImages, GameDecoderDrawsWhatImageMagickReads) {
     for (const BoxCase& box : BOXES) {
         SCOPED_TRACE(box.name);
         forge_test::use_forged_files();
-        load_box_image(4, box.name);
+        const BoxImage image = load_box_image(4, box.name);
         const Bytes f = forge_test::forged(box.name);
         const int width = le16(f, 8) + 1, height = le16(f, 10) + 1;
-        ASSERT_EQ(box_width, width);
-        ASSERT_EQ(box_height, height);
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
         std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
-        draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(box.x), static_cast<int16_t>(box.y));
+        draw_box_image(4, 1, image.pixel_count, image.width, static_cast<int16_t>(box.x), static_cast<int16_t>(box.y));
 
         const std::string rgb_path = tmp.file("box.rgb");
         const std::string command = "convert 'pcx:" + forge_test::forged_dir() + "/" + box.name +

@@ -8,7 +8,7 @@
 
 #include "forge_art.h"
 #include "forge_output.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 
 namespace {
 

@@ -28,9 +28,9 @@ struct Rect {
 // A box image drawn by the game's decoder on a black screen at its place.
 Bytes box_on_black(const char* name, int x, int y) {
     forge_test::use_forged_files();
-    load_box_image(4, name);
+    const BoxImage box = load_box_image(4, name);
     std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
-    draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    draw_box_image(4, 1, box.pixel_count, box.width, static_cast<int16_t>(x), static_cast<int16_t>(y));
     return Bytes(screen_buffers[0].pixels, screen_buffers[0].pixels + SCREEN_SIZE);
 }
 

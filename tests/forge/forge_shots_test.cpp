@@ -12,7 +12,7 @@
 
 #include "forge_art.h"
 #include "forge_output.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "showcase.h"
 #include "text_scene.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "forge_output.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 
 namespace {
 

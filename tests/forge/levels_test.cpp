@@ -11,6 +11,7 @@
 #include "forge.h"
 #include "levels.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/push.h"
 
 namespace {

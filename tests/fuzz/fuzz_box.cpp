@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_put_file("REZIRA2.PCC", data, size);
     set_video_mode(DISPLAY_MODE_GRAPHICS);
     load_box_image(2, "REZIRA2.PCC");
-    load_box_image(0, "REZIRA2.PCC");  // the header alone
+    const BoxImage box = load_box_image(0, "REZIRA2.PCC");  // the header alone
     FuzzTail tail{data, size};
     struct At {
         int16_t x, y;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     {32767, -32768},
                     {tail.int16(), tail.int16()},
                     {tail.int16(), tail.int16()}};
-    for (const At& p : at) draw_box_image(2, 1, box_pixel_count, box_width, p.x, p.y);
+    for (const At& p : at) draw_box_image(2, 1, box.pixel_count, box.width, p.x, p.y);
     draw_box_image(2, 0, static_cast<uint16_t>(tail.int16()), tail.int16(), tail.int16(), tail.int16());
     return 0;
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "puzzle/match.h"
 #include "puzzle/push.h"
 

@@ -68,8 +68,7 @@ void fuzz_reset() {
     std::fill(std::begin(palette), std::end(palette), 0);
     std::fill(std::begin(font), std::end(font), 0);
     display_page = 0;
-    box_width = box_height = 0;
-    box_pixel_count = 0;
+    last_box_image = {};
     mouse = {};
     music = {0, 0, 0, 0, 1, 0};
     voice = {};

@@ -125,16 +125,17 @@ TEST_F(BoxImageTest, HeaderGivesTheSize) {
         file.insert(file.end(), {0xC3, 0x05, 0x07});
         write_file("BOX.PCC", file);
         std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
-        load_box_image(4, "BOX.PCC");
-        EXPECT_EQ(box_width, c.width) << c.name;
-        EXPECT_EQ(box_height, c.height) << c.name;
-        EXPECT_EQ(box_pixel_count, c.count) << c.name;
+        const BoxImage box = load_box_image(4, "BOX.PCC");
+        EXPECT_EQ(box.width, c.width) << c.name;
+        EXPECT_EQ(box.height, c.height) << c.name;
+        EXPECT_EQ(box.pixel_count, c.count) << c.name;
+        EXPECT_EQ(last_box_image.pixel_count, c.count) << c.name;
         EXPECT_EQ(buffer(4)[0], 0xC3) << c.name;
         EXPECT_EQ(buffer(4)[2], 0x07) << c.name;
         EXPECT_EQ(buffer(4)[3], 0xAA) << c.name << ": the rest stays as it was";
         // Whatever the header says, decoding stays inside the buffers.
         fill_buffer(0, 0);
-        draw_box_image(4, 0, box_pixel_count, box_width, 50, 20);
+        draw_box_image(4, 0, box.pixel_count, box.width, 50, 20);
     }
 }
 
@@ -144,9 +145,7 @@ TEST_F(BoxImageTest, UnreadableFilesChangeNothing) {
         int size;  // -1: missing
     } cases[] = {{"missing", -1}, {"empty", 0}, {"half a header", 64}, {"one byte short", 127}};
     for (const Case& c : cases) {
-        box_width = 11;
-        box_height = 12;
-        box_pixel_count = 132;
+        last_box_image = {11, 12, 132};  // what an earlier box left
         std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
         // A GCC 12 false positive in std::string's inlined insert (optimised builds):
         // the overlap and the sizes it reports cannot occur for these short strings.
@@ -159,10 +158,11 @@ TEST_F(BoxImageTest, UnreadableFilesChangeNothing) {
             file.resize(c.size);
             write_file(name, file);
         }
-        load_box_image(4, name.c_str());
-        EXPECT_EQ(box_width, 11) << c.name;
-        EXPECT_EQ(box_height, 12) << c.name;
-        EXPECT_EQ(box_pixel_count, 132) << c.name;
+        const BoxImage box = load_box_image(4, name.c_str());
+        EXPECT_EQ(box.width, 11) << c.name;
+        EXPECT_EQ(box.height, 12) << c.name;
+        EXPECT_EQ(box.pixel_count, 132) << c.name;
+        EXPECT_EQ(last_box_image.pixel_count, 132) << c.name;
         EXPECT_EQ(buffer(4)[0], 0xAA) << c.name;
     }
 }
@@ -171,8 +171,7 @@ TEST_F(BoxImageTest, StreamLengthAndTargetBuffer) {
     // A header only: sizes are read, the buffer keeps its bytes.
     write_file("HDR.PCC", box_image_header(0, 0, 9, 9));
     std::fill(buffer(4), buffer(4) + SCREEN_SIZE, 0xAA);
-    load_box_image(4, "HDR.PCC");
-    EXPECT_EQ(box_pixel_count, 100);
+    EXPECT_EQ(load_box_image(4, "HDR.PCC").pixel_count, 100);
     EXPECT_EQ(buffer(4)[0], 0xAA);
 
     // A stream longer than a buffer contributes its first 64000 bytes.
@@ -185,18 +184,16 @@ TEST_F(BoxImageTest, StreamLengthAndTargetBuffer) {
     // Buffer 0 and 5 read no stream but still set the sizes.
     fill_buffer(0x11, 0);
     write_file("SMALL.PCC", box_image_header(0, 0, 4, 1));
-    load_box_image(0, "SMALL.PCC");
-    EXPECT_EQ(box_pixel_count, 10);
-    load_box_image(5, "HDR.PCC");
-    EXPECT_EQ(box_pixel_count, 100);
+    EXPECT_EQ(load_box_image(0, "SMALL.PCC").pixel_count, 10);
+    EXPECT_EQ(load_box_image(5, "HDR.PCC").pixel_count, 100);
     for (int i = 0; i < SCREEN_SIZE; ++i) ASSERT_EQ(display()[i], 0x11);
 }
 
 TEST_F(BoxImageTest, LoadedImageDrawsWhereTheBoxesPutIt) {
     write_file("REZIRA4.PCC", solid_box_image(0, 0, 219, 99, 9));
-    load_box_image(4, "REZIRA4.PCC");
+    const BoxImage box = load_box_image(4, "REZIRA4.PCC");
     fill_buffer(0, 0);
-    draw_box_image(4, 0, box_pixel_count, box_width, 50, 20);
+    draw_box_image(4, 0, box.pixel_count, box.width, 50, 20);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             const bool inside = x >= 50 && x < 270 && y >= 20 && y < 120;

@@ -2,7 +2,10 @@
 // flipping and the dissolves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "gfx/dissolve.h"
 #include "gfx/screen.h"
@@ -313,6 +316,37 @@ TEST_F(ScreenTest, DissolveRectSkipsTargetsOutsideTheBuffer) {
     EXPECT_EQ(changed, 10 * 20 - 10);
     EXPECT_EQ(at(display(), 310, 190), pattern(10 * 320 + 10));
     EXPECT_EQ(at(display(), 0, 191), pattern(10 * 320 + 20)) << "no clipping at the right edge";
+}
+
+TEST_F(ScreenTest, DissolveRectTakesOnlyThePartOfTheRectangleOnThePicture) {
+    fill_pattern(buffer(2), 5);
+    for (int i = 0; i < SCREEN_SIZE; i += 7) buffer(2)[i] = 0;
+    struct Case {
+        const char* name;
+        int16_t left, top, right, bottom, tx, ty;
+        uint8_t transparent;
+    } cases[] = {
+        {"corner before the picture", -5, -7, 30, 20, 0, 0, 0},
+        {"past the right and bottom edges", 300, 180, 400, 260, 10, 10, 1},
+        {"whole picture moved down", -1, -1, 320, 200, 0, 3, 0},
+        {"right of left: empty", 50, 50, 40, 60, 0, 0, 0},
+        {"below the picture: empty", 0, 200, 319, 250, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_buffer(9, 0);
+        dissolve_rect(2, c.left, c.top, c.right, c.bottom, c.tx, c.ty, c.transparent);
+        std::vector<uint8_t> expected(SCREEN_SIZE, 9);
+        for (int y = std::max<int>(c.top, 0); y <= std::min<int>(c.bottom, 199); ++y) {
+            for (int x = std::max<int>(c.left, 0); x <= std::min<int>(c.right, 319); ++x) {
+                const uint8_t p = at(buffer(2), x, y);
+                const int to = (c.ty + y - c.top) * 320 + c.tx + x - c.left;
+                if ((c.transparent && p == 0) || to < 0 || to >= SCREEN_SIZE) continue;
+                expected[static_cast<size_t>(to)] = p;
+            }
+        }
+        ASSERT_EQ(0, std::memcmp(display(), expected.data(), SCREEN_SIZE));
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 
 namespace {
 

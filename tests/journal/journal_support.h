@@ -13,7 +13,7 @@
 #include "e2e/e2e_support.h"
 #include "forge.h"
 #include "levels.h"
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 #include "solver.h"
 #include "support/file_bytes.h"
 

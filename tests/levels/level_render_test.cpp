@@ -5,11 +5,12 @@
 
 #include <filesystem>
 
+#include "formats/png/png.h"
 #include "level_render.h"
 #include "levels_support.h"
-#include "platform/png/png.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

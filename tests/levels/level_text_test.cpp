@@ -10,6 +10,7 @@
 #include "levels_support.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "levels_support.h"
 #include "puzzle/push.h"
 #include "solver.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

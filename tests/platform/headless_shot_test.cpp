@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/png/png.h"
 #include "platform/display.h"
 #include "platform/headless_fixture.h"
 #include "platform/mouse_driver.h"
-#include "platform/png/png.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/dirty_rects.h"
+#include "platform/window/dirty_rects.h"
 
 namespace {
 

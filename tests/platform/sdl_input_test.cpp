@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/sdl/button_queue.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/poll_pacer.h"
+#include "platform/window/button_queue.h"
+#include "platform/window/keymap.h"
+#include "platform/window/poll_pacer.h"
 
 namespace {
 

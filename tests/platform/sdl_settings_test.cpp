@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/settings.h"
+#include "platform/settings/settings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png/png.h"
-#include "platform/sdl/shot_files.h"
+#include "formats/png/png.h"
+#include "platform/settings/shot_files.h"
 #include "support/scratch_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the letterbox it rests on.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/view.h"
+#include "platform/window/view.h"
 
 namespace {
 

@@ -18,8 +18,9 @@
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/machine.h"
+#include "platform/settings/player_files.h"
+#include "platform/window/keymap.h"
+#include "platform/window/machine.h"
 #include "support/scratch_dir.h"
 
 [[noreturn]] void program_exit(int status) { std::exit(status); }

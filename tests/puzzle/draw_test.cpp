@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "support/start_up.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "support/file_bytes.h"
 #include "support/scratch_dir.h"
 #include "support/start_up.h"

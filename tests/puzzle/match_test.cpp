@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "puzzle/draw.h"
 #include "puzzle/game_state.h"
+#include "puzzle/level_set.h"
 #include "sound/voice.h"
 #include "support/start_up.h"
 #include "support/tile_families.h"

@@ -10,6 +10,7 @@
 
 #include "app/sound_zones.h"
 #include "app/title_zones.h"
+#include "editor/editor_zones.h"
 #include "gfx/screen.h"
 #include "ui/box_zones.h"
 #include "ui/code_buttons.h"
@@ -41,6 +42,21 @@ const Screen SCREENS[] = {
     {"sound box", {{"music", SOUND_MUSIC_ZONE}, {"effects", SOUND_EFFECTS_ZONE}, {"leave", SOUND_LEAVE_ZONE}}},
     {"yes/no box", {{"yes", BOX_YES_ZONE}, {"no", BOX_NO_ZONE}}},
     {"code buttons", {{"clear", CODE_CLEAR_ZONE}, {"ok", CODE_OK_ZONE}, {"symbols", CODE_SYMBOL_ROW_ZONE}}},
+    {"editor",
+     {{"record", EDITOR_RECORD_ZONE},
+      {"test", EDITOR_TEST_ZONE},
+      {"redraw", EDITOR_REDRAW_ZONE},
+      {"leave", EDITOR_LEAVE_ZONE},
+      {"previous tile", EDITOR_PREVIOUS_TILE_ZONE},
+      {"next tile", EDITOR_NEXT_TILE_ZONE},
+      {"pick tile", EDITOR_PICK_TILE_ZONE},
+      {"previous level", EDITOR_PREVIOUS_LEVEL_ZONE},
+      {"next level", EDITOR_NEXT_LEVEL_ZONE},
+      {"start field", EDITOR_START_FIELD_ZONE},
+      {"goal to start", EDITOR_GOAL_TO_START_ZONE},
+      {"pass code", EDITOR_PASS_CODE_ZONE},
+      {"save", EDITOR_SAVE_ZONE},
+      {"goal field", EDITOR_GOAL_ZONE}}},
 };
 
 TEST(ScreenZones, EveryPixelBelongsToAtMostOneZoneOfItsScreen) {

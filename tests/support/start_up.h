@@ -35,9 +35,7 @@ inline void reset_game_globals() {
     std::fill(std::begin(fade_palette), std::end(fade_palette), 0);
     std::fill(std::begin(font), std::end(font), 0);
     display_page = 0;
-    box_width = 0;
-    box_height = 0;
-    box_pixel_count = 0;
+    last_box_image = {};
 }
 
 // A fresh headless machine, then reset_game_globals.

@@ -184,9 +184,7 @@ TEST_F(BoxesTest, MissingPictureDrawsWhatBufferFourHolds) {
     // What an earlier box left: a 10x2 image of colour 12.
     buffer(4)[0] = 0xD4;
     buffer(4)[1] = 12;
-    box_width = 10;
-    box_height = 2;
-    box_pixel_count = 20;
+    last_box_image = {10, 2, 20};
     script("click 200 100\n");
     EXPECT_EQ(confirm_box(CONFIRM_QUIT), 0);
     int n = 0;

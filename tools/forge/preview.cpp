@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "forge_art.h"
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 #include "preview.h"
 #include "screens.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/common/host_paths.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
 #include "platform/program.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The checks of `zeltox-levels check`.
 #include "level_check.h"
+#include "puzzle/level_set.h"
 
 #include <cstring>
 

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+#include "formats/png/png.h"
 #include "gfx/font.h"
-#include "platform/png/png.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "level_render.h"
 #include "level_text.h"
 #include "solver.h"
+#include "puzzle/level_set.h"
 
 namespace {
 

@@ -182,11 +182,42 @@ void report(Engine& e) {
 
 int16_t clamp16(int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
+// What the chunk's samples do not change: the fade, the sequencer, the
+// counts the status is reported from.
+void pass_chunk(Engine& e, int n, bool silent) {
+    if (e.fade > 0) e.fade -= n;
+    if (e.sequencer.playing) {
+        cmf_advance(&e.sequencer, e.opl, static_cast<uint32_t>(n));
+    }
+    e.piece_frames += static_cast<uint64_t>(n);
+    e.chip_silent = silent;
+    e.since_music = e.sequencer.playing ? 0 : e.since_music + static_cast<uint64_t>(n);
+}
+
+// A chunk nobody hears: the effect's frames pass unread, nothing is mixed,
+// and a cut effect's tail is gone by the time anything is heard again.
+void skip_chunk(Engine& e, int n) {
+    if (e.effect_active) {
+        const int got = voc_skip(&e.effect, n);
+        e.fade_in = e.fade_in + got < FADE_IN ? e.fade_in + got : FADE_IN;
+    }
+    e.last[0] = e.last[1] = 0;
+    e.tail[0] = e.tail[1] = 0;
+    pass_chunk(e, n, true);
+}
+
 void render_chunk(Engine& e, int16_t* out, int n) {
     SoundShared& s = sound_shared();
     int16_t* fm = e.fm_out;
     int32_t* voice = e.voice_out;
-    if (s.synthesis.load(std::memory_order_relaxed) && (music_may_ring(e) || !e.chip_silent)) {
+    const bool chip_runs = s.synthesis.load(std::memory_order_relaxed) && (music_may_ring(e) || !e.chip_silent);
+    if (!chip_runs && !e.effect_active && e.tail[0] == 0 && e.tail[1] == 0) {
+        // Nothing sounds: silence, with no work per sample.
+        std::memset(out, 0, sizeof(int16_t) * 2 * static_cast<size_t>(n));
+        pass_chunk(e, n, true);
+        return;
+    }
+    if (chip_runs) {
         e.opl->update(fm, n);
     } else {
         std::memset(fm, 0, sizeof(int16_t) * 2 * n);
@@ -217,13 +248,30 @@ void render_chunk(Engine& e, int16_t* out, int n) {
         }
         if (i < got && e.fade_in < FADE_IN) ++e.fade_in;
     }
-    if (e.fade > 0) e.fade -= n;
-    if (e.sequencer.playing) {
-        cmf_advance(&e.sequencer, e.opl, static_cast<uint32_t>(n));
+    pass_chunk(e, n, silent);
+}
+
+// Renders frames into out, or with out null lets them pass unheard; the
+// chunks, and so the timing of the commands and the status, are the same.
+void run(int16_t* out, int frames) {
+    Engine& e = engine();
+    int done = 0;
+    while (done < frames) {
+        take_commands(e);
+        carry_out(e);
+        int n = frames - done < CHUNK ? frames - done : CHUNK;
+        if (e.fade > 0 && n > e.fade) n = e.fade;
+        if (e.sequencer.playing) {
+            const uint32_t to_tick = cmf_samples_to_tick(&e.sequencer);
+            if (static_cast<uint32_t>(n) > to_tick) n = static_cast<int>(to_tick);
+        }
+        if (out != nullptr)
+            render_chunk(e, out + 2 * done, n);
+        else
+            skip_chunk(e, n);
+        report(e);
+        done += n;
     }
-    e.piece_frames += static_cast<uint64_t>(n);
-    e.chip_silent = silent;
-    e.since_music = e.sequencer.playing ? 0 : e.since_music + static_cast<uint64_t>(n);
 }
 
 }  // namespace
@@ -253,20 +301,6 @@ void sound_engine_reset() {
     e.music_size = e.voice_size = e.voice_first = 0;
 }
 
-void sound_render(int16_t* out, int frames) {
-    Engine& e = engine();
-    int done = 0;
-    while (done < frames) {
-        take_commands(e);
-        carry_out(e);
-        int n = frames - done < CHUNK ? frames - done : CHUNK;
-        if (e.fade > 0 && n > e.fade) n = e.fade;
-        if (e.sequencer.playing) {
-            const uint32_t to_tick = cmf_samples_to_tick(&e.sequencer);
-            if (static_cast<uint32_t>(n) > to_tick) n = static_cast<int>(to_tick);
-        }
-        render_chunk(e, out + 2 * done, n);
-        report(e);
-        done += n;
-    }
-}
+void sound_render(int16_t* out, int frames) { run(out, frames); }
+
+void sound_skip(int frames) { run(nullptr, frames); }

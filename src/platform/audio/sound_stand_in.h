@@ -67,3 +67,8 @@ void sound_set_synthesis(bool on);
 
 // Renders frames stereo frames of 16-bit samples at SOUND_RATE.
 void sound_render(int16_t* out, int frames);
+
+// Lets frames pass as sound_render would, with the same timing of the
+// commands and the status, but synthesises and mixes nothing: for time
+// nobody hears.
+void sound_skip(int frames);

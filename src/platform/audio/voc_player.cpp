@@ -171,27 +171,42 @@ void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first)
     p->step = rate;
 }
 
+namespace {
+
+// Moves one output frame on: the source frames it passes are read.
+void step_frame(VocPlayer* p) {
+    p->t += p->step;
+    while (p->t >= SOUND_RATE && !p->done) {
+        p->t -= SOUND_RATE;
+        p->a[0] = p->b[0];
+        p->a[1] = p->b[1];
+        uint32_t rate = p->step;
+        if (p->source_done) {
+            p->done = true;
+        } else if (!next_frame(p, p->b, &rate)) {
+            // One more frame glides from the last sample to silence.
+            p->source_done = true;
+            p->b[0] = p->b[1] = 0;
+        }
+        p->step = rate;
+    }
+}
+
+}  // namespace
+
 int voc_render(VocPlayer* p, int32_t* out, int frames) {
     int n = 0;
     for (; n < frames && !p->done; ++n) {
         for (int c = 0; c < 2; ++c)
             out[2 * n + c] =
                 p->a[c] + static_cast<int32_t>((static_cast<int64_t>(p->b[c] - p->a[c]) * p->t) / SOUND_RATE);
-        p->t += p->step;
-        while (p->t >= SOUND_RATE && !p->done) {
-            p->t -= SOUND_RATE;
-            p->a[0] = p->b[0];
-            p->a[1] = p->b[1];
-            uint32_t rate = p->step;
-            if (p->source_done) {
-                p->done = true;
-            } else if (!next_frame(p, p->b, &rate)) {
-                // One more frame glides from the last sample to silence.
-                p->source_done = true;
-                p->b[0] = p->b[1] = 0;
-            }
-            p->step = rate;
-        }
+        step_frame(p);
     }
+    return n;
+}
+
+int voc_skip(VocPlayer* p, int frames) {
+    int n = 0;
+    for (; n < frames && !p->done; ++n) step_frame(p);
     return n;
 }

@@ -58,4 +58,8 @@ void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first)
 // returns how many were written; fewer than asked only at the end.
 int voc_render(VocPlayer* p, int32_t* out, int frames);
 
+// As voc_render without the samples: the same frames pass, so the effect
+// ends at the same frame.
+int voc_skip(VocPlayer* p, int frames);
+
 inline bool voc_done(const VocPlayer* p) { return p->done; }

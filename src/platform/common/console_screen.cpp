@@ -15,13 +15,27 @@ constexpr int ROW_BYTES = VGA_WIDTH * GLYPH_SIZE;         // one character row o
 constexpr uint8_t INK = 15;
 constexpr uint8_t PAPER = 0;
 
+// The pixels of each glyph row's bit pattern, most significant bit leftmost:
+// the countdown redraws its cells at every tick.
+struct RowPixels {
+    uint8_t pixels[256][GLYPH_SIZE];
+};
+
+const RowPixels& row_pixels() {
+    static const RowPixels* made = [] {
+        RowPixels* t = new RowPixels();
+        for (int bits = 0; bits < 256; ++bits)
+            for (int c = 0; c < GLYPH_SIZE; ++c) t->pixels[bits][c] = (bits & (0x80 >> c)) ? INK : PAPER;
+        return t;
+    }();
+    return *made;
+}
+
 void draw_cell(uint8_t* page, int col, int row, uint8_t code) {
     const uint8_t* glyph = console_glyph(code);
-    const int x0 = (col - 1) * GLYPH_SIZE;
-    const int y0 = (row - 1) * GLYPH_SIZE;
-    for (int r = 0; r < GLYPH_SIZE; ++r)
-        for (int c = 0; c < GLYPH_SIZE; ++c)
-            page[(y0 + r) * VGA_WIDTH + x0 + c] = (glyph[r] & (0x80 >> c)) ? INK : PAPER;
+    const RowPixels& t = row_pixels();
+    uint8_t* at = page + ((row - 1) * GLYPH_SIZE) * VGA_WIDTH + (col - 1) * GLYPH_SIZE;
+    for (int r = 0; r < GLYPH_SIZE; ++r, at += VGA_WIDTH) std::memcpy(at, t.pixels[glyph[r]], GLYPH_SIZE);
 }
 
 void new_row(ConsoleScreen& s, uint8_t* page) {

@@ -1,11 +1,11 @@
 // Display adapter of the headless machine: two pages, the DAC, and shots.
 #include <cstring>
 
+#include "formats/png/png.h"
 #include "platform/common/default_dac.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
-#include "platform/png/png.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "platform/common/file_layers.h"
-#include "platform/common/journal.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
+#include "platform/journal/journal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // polls once per frame sees it too.
 #include <cstdio>
 
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
+#include "platform/journal/journal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
+#include "platform/journal/journal.h"
 #include "platform/program.h"
 
 namespace {

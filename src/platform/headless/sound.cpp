@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/audio/sound_stand_in.h"
-#include "platform/common/journal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
+#include "platform/journal/journal.h"
 #include "platform/sound_drivers.h"
 
 namespace {
@@ -58,9 +58,13 @@ void catch_up() {
     while (sound.rendered < target) {
         const uint64_t left = target - sound.rendered;
         const int n = left < BLOCK_FRAMES ? static_cast<int>(left) : BLOCK_FRAMES;
-        sound_render(block, n);
         sound.rendered += static_cast<uint64_t>(n);
-        if (sound.out == nullptr) continue;
+        if (sound.out == nullptr) {
+            // Nobody hears it: the drivers keep their timing, nothing is synthesised.
+            sound_skip(n);
+            continue;
+        }
+        sound_render(block, n);
         uint8_t bytes[BLOCK_FRAMES * BYTES_PER_FRAME];
         for (int i = 0; i < 2 * n; ++i) put16(bytes + 2 * i, static_cast<uint16_t>(block[i]));
         std::fwrite(bytes, BYTES_PER_FRAME, static_cast<size_t>(n), sound.out);

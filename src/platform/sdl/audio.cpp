@@ -8,10 +8,11 @@
 #include <thread>
 
 #include "platform/audio/sound_stand_in.h"
-#include "platform/common/journal.h"
 #include "platform/dos.h"
-#include "platform/sdl/machine.h"
+#include "platform/journal/journal.h"
+#include "platform/settings/player_files.h"
 #include "platform/sound_drivers.h"
+#include "platform/window/machine.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/clock.h"
 #include "platform/common/delay_carry.h"
-#include "platform/common/journal.h"
-#include "platform/sdl/machine.h"
+#include "platform/journal/journal.h"
+#include "platform/window/machine.h"
 
 namespace {
 

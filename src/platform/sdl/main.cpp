@@ -12,12 +12,13 @@
 #include "platform/common/default_dac.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/host_paths.h"
-#include "platform/common/journal.h"
 #include "platform/common/text_dump.h"
+#include "platform/journal/journal.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
-#include "platform/sdl/machine.h"
-#include "platform/sdl/settings.h"
+#include "platform/settings/player_files.h"
+#include "platform/settings/settings.h"
+#include "platform/window/machine.h"
 
 #ifndef ZELTOX_VERSION
 #define ZELTOX_VERSION "unknown"
@@ -61,8 +62,8 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
 }  // namespace
 
 [[noreturn]] void program_exit(int status) {
-    const std::string text = sdl.mode == VGA_MODE_TEXT
-                                 ? text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
+    const std::string text = window_machine.mode == VGA_MODE_TEXT
+                                 ? text_screen_dump(&window_machine.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS)
                                  : std::string();
     journal_end(status);
     sdl_audio_close();
@@ -114,10 +115,10 @@ int main(int argc, char** argv) {
     }
     file_layers_set(user_dir, candidates[static_cast<size_t>(chosen)].dir);
 
-    console_screen_clear(sdl.console);
-    sdl.mouse_cx = MOUSE_CENTRE_CX;
-    sdl.mouse_dy = MOUSE_CENTRE_DY;
-    vga_default_dac(&sdl.dac[0][0]);
+    console_screen_clear(window_machine.console);
+    window_machine.mouse_cx = MOUSE_CENTRE_CX;
+    window_machine.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&window_machine.dac[0][0]);
 
     struct sigaction sa {};
     sa.sa_handler = on_signal;

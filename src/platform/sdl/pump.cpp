@@ -15,9 +15,10 @@
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/machine.h"
-#include "platform/sdl/poll_pacer.h"
+#include "platform/settings/player_files.h"
+#include "platform/window/keymap.h"
+#include "platform/window/machine.h"
+#include "platform/window/poll_pacer.h"
 
 static_assert(HOST_KEY_F1 == SDL_SCANCODE_F1 && HOST_KEY_F10 == SDL_SCANCODE_F10);
 static_assert(HOST_KEY_F11 == SDL_SCANCODE_F11 && HOST_KEY_F12 == SDL_SCANCODE_F12);
@@ -95,8 +96,8 @@ void frame_log_present() {
         vga_mode() == VGA_MODE_GRAPHICS && page[0] == 0 && std::memcmp(page, page + 1, VGA_PAGE_SIZE - 1) == 0;
     // A new palette (a fade) is told apart too: on an animated screen it
     // is the first frame that answers a click.
-    const bool palette = sdl.dac_version != presented_dac;
-    presented_dac = sdl.dac_version;
+    const bool palette = window_machine.dac_version != presented_dac;
+    presented_dac = window_machine.dac_version;
     frame_log_line(black ? "present black" : palette ? "present palette" : "present");
 }
 bool force_present = true;
@@ -173,7 +174,7 @@ bool handle(const SDL_Event& e) {
             held_buttons &= static_cast<uint16_t>(~bit);
             frame_log_line("release");
         }
-        sdl.buttons.push(held_buttons, sdl.mouse_cx, sdl.mouse_dy);
+        window_machine.buttons.push(held_buttons, window_machine.mouse_cx, window_machine.mouse_dy);
         answer_pending = true;
         return true;
     }

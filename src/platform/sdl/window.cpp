@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "formats/png/png.h"
 #include "platform/common/file_layers.h"
-#include "platform/png/png.h"
 #include "platform/sdl/inject.h"
-#include "platform/sdl/machine.h"
-#include "platform/sdl/picture.h"
 #include "platform/sdl/sharp_scale.h"
-#include "platform/sdl/view.h"
+#include "platform/settings/player_files.h"
+#include "platform/window/machine.h"
+#include "platform/window/picture.h"
+#include "platform/window/view.h"
 
 namespace {
 
@@ -342,8 +343,8 @@ void sdl_window_mouse_at(int wx, int wy) {
     }
     g.whole_multiples = sdl_settings.integer_scale;
     const DriverPoint p = window_to_driver(g, wx, wy);
-    sdl.mouse_cx = p.cx;
-    sdl.mouse_dy = p.dy;
+    window_machine.mouse_cx = p.cx;
+    window_machine.mouse_dy = p.dy;
     if (p.inside == cursor_shown) {
         cursor_shown = !p.inside;
         SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);

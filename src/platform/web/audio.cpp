@@ -9,9 +9,9 @@
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
-#include "platform/sdl/machine.h"
 #include "platform/sound_drivers.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void catch_up_silently() {
     silent_until_us += frames * 1000000 / SOUND_RATE;
     while (frames > 0) {
         const int n = frames < BLOCK_FRAMES ? static_cast<int>(frames) : BLOCK_FRAMES;
-        sound_render(block, n);
+        sound_skip(n);
         frames -= n;
     }
 }

@@ -7,8 +7,8 @@
 // still shows the frame of its moment.
 #include "platform/clock.h"
 #include "platform/common/delay_carry.h"
-#include "platform/sdl/machine.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
 
 namespace {
 

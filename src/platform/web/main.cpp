@@ -13,8 +13,8 @@
 #include "platform/common/text_dump.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
-#include "platform/sdl/machine.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
 
 // Asyncify unwinds the game's stack here and rewinds it when the timer
 // fires or input wakes it (input defers the wake past its own handler).
@@ -39,8 +39,8 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 
 [[noreturn]] void program_exit(int status) {
     sdl_window_present(true);
-    if (sdl.mode == VGA_MODE_TEXT) {
-        const std::string text = text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
+    if (window_machine.mode == VGA_MODE_TEXT) {
+        const std::string text = text_screen_dump(&window_machine.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
@@ -54,10 +54,10 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 }
 
 int main() {
-    console_screen_clear(sdl.console);
-    sdl.mouse_cx = MOUSE_CENTRE_CX;
-    sdl.mouse_dy = MOUSE_CENTRE_DY;
-    vga_default_dac(&sdl.dac[0][0]);
+    console_screen_clear(window_machine.console);
+    window_machine.mouse_cx = MOUSE_CENTRE_CX;
+    window_machine.mouse_dy = MOUSE_CENTRE_DY;
+    vga_default_dac(&window_machine.dac[0][0]);
     file_layers_set("/play", "/data");
     web_window_open();
     web_audio_open();  // without Web Audio the game plays silently, as without a card

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "platform/common/key_text.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/machine.h"
-#include "platform/sdl/poll_pacer.h"
 #include "platform/web/web.h"
+#include "platform/window/keymap.h"
+#include "platform/window/machine.h"
+#include "platform/window/poll_pacer.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
     web_window_mouse_at(e->clientX, e->clientY);
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        sdl.buttons.push(static_cast<uint16_t>(e->buttons & 7));
+        window_machine.buttons.push(static_cast<uint16_t>(e->buttons & 7));
         return EM_TRUE;
     }
     return EM_FALSE;

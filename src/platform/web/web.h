@@ -1,7 +1,8 @@
-// The browser page's side of the web backend. The SDL backend's host-free
-// files (display, console, DOS services, driver input) run unchanged on the
-// machine state and pump functions sdl/machine.h declares; this backend
-// implements them with the page's canvas, html5 events and Asyncify sleeps.
+// The browser page's side of the web backend. The window half
+// (platform/window: display, console, DOS services, driver input) runs
+// unchanged on the machine state and pump functions window/machine.h
+// declares; this backend implements them with the page's canvas, html5
+// events and Asyncify sleeps.
 #pragma once
 #include <cstdint>
 

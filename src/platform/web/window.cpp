@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/machine.h"
-#include "platform/sdl/picture.h"
-#include "platform/sdl/view.h"
 #include "platform/web/web.h"
+#include "platform/window/machine.h"
+#include "platform/window/picture.h"
+#include "platform/window/view.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ void web_window_layout() {
 
 void web_window_mouse_at(double client_x, double client_y) {
     const DriverPoint p = window_to_driver(geometry, client_x, client_y);
-    sdl.mouse_cx = p.cx;
-    sdl.mouse_dy = p.dy;
+    window_machine.mouse_cx = p.cx;
+    window_machine.mouse_dy = p.dy;
 }
 
 bool sdl_window_changed() { return sdl_picture_changed(); }

@@ -1,5 +1,7 @@
 // The windowed game's own files beside the game's: the settings in force
 // and their file, which keeps the window's state, and F12's screenshots.
+#include "platform/settings/player_files.h"
+
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -9,9 +11,8 @@
 #include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/text_dump.h"
-#include "platform/sdl/machine.h"
-#include "platform/sdl/settings.h"
-#include "platform/sdl/shot_files.h"
+#include "platform/settings/shot_files.h"
+#include "platform/window/machine.h"
 
 Settings sdl_settings;
 std::string sdl_config_file;
@@ -46,16 +47,16 @@ std::string sdl_screenshot() {
     localtime_r(&now, &local);
     const std::string base = shot_base_name(local);
     std::string path;
-    if (sdl.mode == VGA_MODE_TEXT) {
+    if (window_machine.mode == VGA_MODE_TEXT) {
         path = shot_write_text(sdl_pictures_dir, base,
-                               text_screen_dump(&sdl.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS));
+                               text_screen_dump(&window_machine.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS));
     } else {
         uint8_t palette[768];
         for (int i = 0; i < 768; ++i) {
-            const uint8_t v = sdl.dac[i / 3][i % 3];
+            const uint8_t v = window_machine.dac[i / 3][i % 3];
             palette[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
         }
-        path = shot_write_png(sdl_pictures_dir, base, sdl.pages[sdl.shown_page], palette);
+        path = shot_write_png(sdl_pictures_dir, base, window_machine.pages[window_machine.shown_page], palette);
     }
     if (path.empty()) {
         std::fprintf(stderr, "zeltox: could not write a screenshot into %s\n", sdl_pictures_dir.c_str());

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/common/compose.h"
-#include "platform/sdl/dirty_rects.h"
+#include "platform/window/dirty_rects.h"
 
 // True when the picture differs from the one taken last.
 bool sdl_picture_changed();

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/common/file_layers.h"
-#include "platform/common/journal.h"
 #include "platform/common/paragraph_pool.h"
 #include "platform/common/plain_name.h"
 #include "platform/dos.h"
+#include "platform/journal/journal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 #include "platform/sound_drivers.h"
 
 constexpr uint8_t JOURNAL_MAGIC[8] = {'Z', 'E', 'L', 'T', 'O', 'X', 'J', 0x1A};

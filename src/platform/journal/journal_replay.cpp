@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 #include "platform/program.h"
 
 using namespace journal_codec;

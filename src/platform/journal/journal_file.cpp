@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 
 #ifndef ZELTOX_VERSION
 #define ZELTOX_VERSION "unknown"

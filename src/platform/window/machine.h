@@ -1,5 +1,7 @@
-// State shared by the SDL backend's files. Only src/platform/sdl sees it;
-// SDL types stay inside window.cpp and pump.cpp.
+// The window machine: the state and the host calls shared by the window
+// half (this folder) and the two hosts it runs on, the SDL window
+// (platform/sdl) and the page (platform/web). No host types in here; each
+// host supplies the pump, wait, clock and present functions below.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,12 +10,11 @@
 
 #include "platform/common/console_screen.h"
 #include "platform/display.h"
-#include "platform/sdl/button_queue.h"
-#include "platform/sdl/settings.h"
+#include "platform/window/button_queue.h"
 
 constexpr int KEY_BUFFER_SIZE = 32;
 
-struct SdlMachine {
+struct WindowMachine {
     // Display adapter.
     uint8_t pages[2][VGA_PAGE_SIZE];
     uint8_t dac[256][3];
@@ -38,30 +39,12 @@ struct SdlMachine {
     int key_count;
 };
 
-extern SdlMachine sdl;
+extern WindowMachine window_machine;
 
 // The audio device and the sound driver stand-ins behind it; false (and
 // no driver resident) when there is no audio device.
 bool sdl_audio_open();
 void sdl_audio_close();
-
-// The settings in force (flags over the config file), the config file's
-// path (empty when there is no home) and where screenshots go.
-extern Settings sdl_settings;
-extern std::string sdl_config_file;
-extern std::string sdl_pictures_dir;
-// Appends the whole file at path to out; false when it cannot be opened
-// or read. For the windowed game's own small text files.
-bool sdl_read_text(const std::string& path, std::string* out);
-
-// Writes these keys into the config file (creating it and its directory),
-// keeping its other lines; a failure is reported on standard error.
-void sdl_settings_save(const std::vector<std::pair<std::string, std::string>>& keys);
-
-// F12: the page on display as PNGs (or the text screen as text) in the
-// pictures directory, never replacing a file; prints the path on standard
-// output and returns it ("" on failure).
-std::string sdl_screenshot();
 
 // Host time in microseconds since start.
 int64_t sdl_now_us();

@@ -1,6 +1,6 @@
 // Recording the journal: the header, the writer with its run-length
 // folding of repeated answers, and the note function of every call.
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +15,8 @@
 #endif
 
 #include "platform/common/file_layers.h"
-#include "platform/common/journal_format.h"
 #include "platform/common/plain_name.h"
+#include "platform/journal/journal_format.h"
 
 using namespace journal_codec;
 
@@ -206,25 +206,35 @@ int journal_end(int status) {
     return status;
 }
 
-void journal_note_delay(uint32_t ms) { note(JOURNAL_DELAY, le32(ms), {}); }
+// The notes made many times a second return before building their bytes.
+void journal_note_delay(uint32_t ms) {
+    if (!journal_recording()) return;
+    note(JOURNAL_DELAY, le32(ms), {});
+}
 
 void journal_note_time_of_day(int minute, int second) {
+    if (!journal_recording()) return;
     note(JOURNAL_TIME_OF_DAY, {}, u8s({static_cast<uint8_t>(minute), static_cast<uint8_t>(second)}));
 }
 
 void journal_note_calendar(int64_t seconds) { note(JOURNAL_CALENDAR, {}, le64(static_cast<uint64_t>(seconds))); }
 
 void journal_note_mouse_read(uint16_t buttons, uint16_t cx, uint16_t dx) {
+    if (!journal_recording()) return;
     note(JOURNAL_MOUSE_READ, {}, cat(cat(le16(buttons), le16(cx)), le16(dx)));
 }
 
-void journal_note_key_waiting(bool waiting) { note(JOURNAL_KEY_WAITING, {}, u8s({waiting ? uint8_t{1} : uint8_t{0}})); }
+void journal_note_key_waiting(bool waiting) {
+    if (!journal_recording()) return;
+    note(JOURNAL_KEY_WAITING, {}, u8s({waiting ? uint8_t{1} : uint8_t{0}}));
+}
 
 void journal_note_key_read(int code, uint32_t waited_ms) {
     note(JOURNAL_KEY_READ, {}, cat(u8s({static_cast<uint8_t>(code)}), le32(waited_ms)));
 }
 
 void journal_note_peek(uint16_t segment, uint16_t offset, uint8_t value, uint8_t waited_ms) {
+    if (!journal_recording()) return;
     note(JOURNAL_PEEK, cat(le16(segment), le16(offset)), u8s({value, waited_ms}));
 }
 
@@ -263,10 +273,12 @@ void journal_note_alloc(uint16_t paragraphs, bool ok, uint16_t segment) {
 }
 
 void journal_note_fm_interrupt(uint8_t vector, const DriverRegs& in, const DriverRegs& out, bool answered) {
+    if (!journal_recording()) return;
     note(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)),
          cat(regs_bytes(out), u8s({answered ? uint8_t{1} : uint8_t{0}})));
 }
 
 void journal_note_voice_call(uint16_t segment, const DriverRegs& in, const DriverRegs& out) {
+    if (!journal_recording()) return;
     note(JOURNAL_VOICE_CALL, cat(le16(segment), regs_bytes(in)), regs_bytes(out));
 }

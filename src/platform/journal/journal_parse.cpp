@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "platform/common/journal.h"
-#include "platform/common/journal_format.h"
+#include "platform/journal/journal.h"
+#include "platform/journal/journal_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/shot_files.h"
+#include "platform/settings/shot_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "formats/png/png.h"
 #include "platform/common/file_layers.h"
-#include "platform/png/png.h"
 
 namespace {
 

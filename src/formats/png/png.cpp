@@ -1,7 +1,7 @@
 // Indexed PNG writer and reader on zlib. Without zlib (the wasm build of
 // the runner) pictures are written with stored deflate blocks, the same
 // pixels in a larger file, and only such files can be read.
-#include "platform/png/png.h"
+#include "formats/png/png.h"
 
 #if __has_include(<zlib.h>)
 #include <zlib.h>

@@ -1,25 +1,25 @@
 // Mouse driver functions 0..3 and the BIOS key buffer over the pump's state.
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "platform/sdl/machine.h"
+#include "platform/window/machine.h"
 
 namespace {
 
 // A key wait sleeps at most this long when nothing else wakes it.
 constexpr int64_t KEY_WAIT_US = 50000;
 
-bool key_room(int codes) { return sdl.key_count + codes <= KEY_BUFFER_SIZE; }
+bool key_room(int codes) { return window_machine.key_count + codes <= KEY_BUFFER_SIZE; }
 
 void key_put(int code) {
-    sdl.keys[(sdl.key_head + sdl.key_count) % KEY_BUFFER_SIZE] = code & 0xFF;
-    ++sdl.key_count;
+    window_machine.keys[(window_machine.key_head + window_machine.key_count) % KEY_BUFFER_SIZE] = code & 0xFF;
+    ++window_machine.key_count;
 }
 
 int key_take() {
-    const int code = sdl.keys[sdl.key_head];
-    sdl.key_head = (sdl.key_head + 1) % KEY_BUFFER_SIZE;
-    --sdl.key_count;
+    const int code = window_machine.keys[window_machine.key_head];
+    window_machine.key_head = (window_machine.key_head + 1) % KEY_BUFFER_SIZE;
+    --window_machine.key_count;
     return code;
 }
 
@@ -40,19 +40,19 @@ void sdl_key_push_extended(int scan) {
 // As a DOS driver does, the reset hides the pointer and centres it; the
 // host pointer's next move takes it from there.
 void mouse_driver_reset() {
-    sdl.pointer_visible = false;
-    sdl.mouse_cx = MOUSE_CENTRE_CX;
-    sdl.mouse_dy = MOUSE_CENTRE_DY;
-    sdl.buttons.reset();
+    window_machine.pointer_visible = false;
+    window_machine.mouse_cx = MOUSE_CENTRE_CX;
+    window_machine.mouse_dy = MOUSE_CENTRE_DY;
+    window_machine.buttons.reset();
 }
 
-void mouse_driver_show() { sdl.pointer_visible = true; }
+void mouse_driver_show() { window_machine.pointer_visible = true; }
 
-void mouse_driver_hide() { sdl.pointer_visible = false; }
+void mouse_driver_hide() { window_machine.pointer_visible = false; }
 
 void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
     sdl_input_poll();
-    const ButtonRead r = sdl.buttons.read_at(sdl.mouse_cx, sdl.mouse_dy);
+    const ButtonRead r = window_machine.buttons.read_at(window_machine.mouse_cx, window_machine.mouse_dy);
     journal_note_mouse_read(r.mask, static_cast<uint16_t>(r.cx), static_cast<uint16_t>(r.dy));
     if (buttons != nullptr) *buttons = r.mask;
     if (cx != nullptr) *cx = static_cast<uint16_t>(r.cx);
@@ -61,8 +61,8 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
 
 bool key_waiting() {
     sdl_input_poll();
-    journal_note_key_waiting(sdl.key_count > 0);
-    return sdl.key_count > 0;
+    journal_note_key_waiting(window_machine.key_count > 0);
+    return window_machine.key_count > 0;
 }
 
 namespace {
@@ -70,9 +70,9 @@ namespace {
 int key_wait() {
     for (;;) {
         sdl_pump();
-        if (sdl.key_count > 0) return key_take();
+        if (window_machine.key_count > 0) return key_take();
         sdl_wait_idle(KEY_WAIT_US);
-        if (sdl.key_count > 0) return key_take();
+        if (window_machine.key_count > 0) return key_take();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/settings.h"
+#include "platform/settings/settings.h"
 
 #include <cerrno>
 #include <cstdlib>

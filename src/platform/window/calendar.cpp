@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
-#include "platform/common/journal.h"
+#include "platform/journal/journal.h"
 
 void clock_time_of_day(int* minute, int* second) {
     const std::time_t now = std::time(nullptr);

@@ -1,0 +1,87 @@
+// Time nobody hears: sound_skip lets the drivers' status change at the same
+// frames as sound_render does, through pieces and effects that end, are cut
+// and are started again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/sound_stand_in.h"
+#include "platform/dos.h"
+#include "platform/headless/headless.h"
+#include "support/sound_files.h"
+
+namespace {
+
+constexpr uint16_t STATUS_SEGMENT = 0x0400;
+constexpr uint16_t MUSIC_SEGMENT = 0x0500;
+constexpr uint16_t VOICE_SEGMENT = 0x2000;
+
+void put(uint16_t segment, const sound_files::Bytes& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) *dos_memory(segment, static_cast<uint16_t>(i)) = bytes[i];
+}
+
+DriverRegs call(uint16_t bx, uint16_t ax = 0, uint16_t cx = 0, uint16_t dx = 0) { return {ax, bx, cx, dx, 0, 0}; }
+
+uint16_t status(uint16_t offset) {
+    uint8_t v = 0;
+    sound_status_read(STATUS_SEGMENT, offset, &v);
+    return v;
+}
+
+void fm(DriverRegs r) { sound_fm_call(&r); }
+
+void voice(uint16_t bx, uint16_t di = 0) {
+    DriverRegs r{0, bx, 0, 0, di, VOICE_SEGMENT};
+    sound_voice_call(&r);
+}
+
+void start_piece() {
+    fm(call(4, static_cast<uint16_t>(1193180 / 1000)));  // 1000 ticks a second
+    fm(call(2, 40, 1, MUSIC_SEGMENT));
+    fm(call(6, 56, 0, MUSIC_SEGMENT));
+}
+
+// The status bytes after each block of a session, the blocks of uneven
+// sizes; commands go in between blocks, as the game's calls do.
+std::string session(bool heard) {
+    headless_reset();
+    headless_set_voice_driver(true);
+    sound_set_synthesis(heard);
+    put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, sound_files::one_note(40)));  // 40 ms
+    put(VOICE_SEGMENT, sound_files::voc_tone(600));                           // 60 ms
+    fm(call(1, 0, 0, STATUS_SEGMENT));
+    voice(3);
+    DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
+    sound_voice_call(&r);
+    static int16_t block[2 * 1024];
+    const int sizes[] = {1, 37, 256, 255, 1024, 700, 3};
+    std::string trace;
+    for (int i = 0; i < 120; ++i) {
+        if (i % 40 == 0) start_piece();
+        if (i % 30 == 5) voice(6, 26);
+        if (i == 50) voice(8);      // the effect cut
+        if (i == 70) fm(call(8));   // a reset, faded first while a note rings
+        if (i == 90) fm(call(7));
+        const int n = sizes[i % 7];
+        if (heard)
+            sound_render(block, n);
+        else
+            sound_skip(n);
+        trace += std::to_string(status(0)) + "," + std::to_string(status(2)) + " ";
+    }
+    headless_reset();
+    return trace;
+}
+
+TEST(SoundSkip, TheStatusChangesAtTheSameFramesAsWhenRendered) {
+    const std::string heard = session(true);
+    EXPECT_EQ(session(false), heard);
+    // The session has something to time: pieces and effects that end.
+    EXPECT_NE(heard.find("255,255"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("0,0"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("255,0"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("0,255"), std::string::npos) << heard;
+}
+
+}  // namespace
