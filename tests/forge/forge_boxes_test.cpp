@@ -156,9 +156,9 @@ TEST(ForgeBoxImages, EveryButtonLabelKeepsTheMarginOfTheBoxTexts) {
             if (std::strcmp(box.name, b.box) == 0) place = &box;
         ASSERT_NE(place, nullptr);
         forge_test::use_forged_files();
-        load_box_image(4, b.box);
+        const BoxImage image = load_box_image(4, b.box);
         std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
-        draw_box_image(4, 1, box_pixel_count, box_width, static_cast<int16_t>(place->x),
+        draw_box_image(4, 1, image.pixel_count, image.width, static_cast<int16_t>(place->x),
                        static_cast<int16_t>(place->y));
         int x0 = 320, y0 = 200, x1 = -1, y1 = -1;
         for (int y = b.y0; y <= b.y1; ++y)
