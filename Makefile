@@ -106,7 +106,8 @@ deb: deps-deb
 
 # The page: the native forge makes the data set (build/release/data), emcc
 # builds the game for the browser into build/web (index.html, zeltox.js,
-# .wasm, .data), and the headless runner for Node into
+# .wasm, .data named by their content, the offline worker, the manifest,
+# icons, and .gz/.br copies), and the headless runner for Node into
 # build/web-cmake/runner. The OPL emulator comes from Debian's adplug
 # source package, unpacked into build/adplug-src.
 web: deps-web
@@ -114,13 +115,14 @@ web: deps-web
 	cmake --build $(RELEASE) -j $(JOBS) --target zeltox_data
 	scripts/adplug-source.sh build/adplug-src
 	$(EMENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release -DZELTOX_WERROR=ON -DZELTOX_TESTS=OFF \
-	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(abspath $(WEBOUT)) \
+	    -DZELTOX_WEB_DATA=$(abspath $(RELEASE)/data) -DZELTOX_WEB_OUT=$(abspath $(WEBOUT)) \
 	    -DZELTOX_WEB_ADPLUG_SRC=$(abspath build/adplug-src)
 	$(EMENV) cmake --build $(WEBBUILD) -j $(JOBS)
 
+# As a host should serve it: the compressed copies, wasm's MIME type, and
+# a long cache for the content-named files.
 serve-web:
-	@echo "Zeltox at http://127.0.0.1:8000/"
-	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBOUT)
+	node scripts/web-server.mjs $(WEBOUT) 8000
 
 clean:
 	rm -rf build

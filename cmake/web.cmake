@@ -11,6 +11,12 @@ add_executable(zeltox-web ${WEB_DIR}/main.cpp)
 target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_web)
 set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js" ZELTOX_BACKEND zeltox_web)
 
+# emcc links into page/; scripts/web-page.mjs makes the page from that in
+# ZELTOX_WEB_OUT (content-named files, the offline worker, compressed copies).
+set(ZELTOX_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page goes (make web: build/web)")
+set(PAGE_STAGE ${CMAKE_BINARY_DIR}/page)
+set_target_properties(zeltox-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE_STAGE})
+
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
 set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${WEB_DIR}/audio.js ${ZELTOX_WEB_DATA_FILES})
 target_link_options(zeltox-web PRIVATE
@@ -18,9 +24,17 @@ target_link_options(zeltox-web PRIVATE
   -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS] -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/audio.js"
-  "--preload-file=${ZELTOX_WEB_DATA}@/data")
-add_custom_command(TARGET zeltox-web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/index.html $<TARGET_FILE_DIR:zeltox-web>/index.html)
+  "--preload-file=${ZELTOX_WEB_DATA}@/data" "--exclude-file=${ZELTOX_WEB_DATA}/icons")
+find_program(ZELTOX_NODE NAMES node nodejs REQUIRED)
+set(PAGE_SOURCES ${WEB_DIR}/index.html ${WEB_DIR}/sw.js ${WEB_DIR}/zeltox.webmanifest)
+file(GLOB ZELTOX_WEB_ICONS ${ZELTOX_WEB_DATA}/icons/*.png)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
+  COMMAND ${ZELTOX_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page.mjs
+    ${PAGE_STAGE} ${WEB_DIR} ${ZELTOX_WEB_DATA}/icons ${ZELTOX_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
+  DEPENDS zeltox-web ${PAGE_SOURCES} ${ZELTOX_WEB_ICONS} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page.mjs
+  COMMENT "The page in ${ZELTOX_WEB_OUT}")
+add_custom_target(zeltox-page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 
 # The headless runner for wasm, run by Node on the host's files: its shots,
 # trace and console must equal the native runner's.

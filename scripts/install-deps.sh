@@ -15,7 +15,7 @@ group=${1:-test}
 play_packages=(cmake g++ make pkg-config libsdl2-dev zlib1g-dev libadplug-dev)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev imagemagick sox adplay
-  xvfb xdotool desktop-file-utils appstream man-db groff-base
+  xvfb xdotool x11-utils desktop-file-utils appstream man-db groff-base
 )
 # The package's flags and library dependencies (dpkg-buildflags,
 # dpkg-shlibdeps; CPack asks file which files are programs).

@@ -1,6 +1,7 @@
 #include "e2e/e2e_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,12 +47,23 @@ int run_headless(const std::vector<std::string>& args, const std::string& err_pa
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env, const std::string& cwd) {
+    return run_program_held(program, args, env, cwd, {});
+}
+
+ProgramRun run_program_held(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env, const std::string& cwd,
+                            const std::function<void(int pid)>& before_exec) {
     const std::string tmp = make_scratch_dir("zeltox-run");
     ProgramRun run;
-    if (tmp.empty()) return run;
+    int hold[2];
+    if (tmp.empty() || ::pipe(hold) != 0) return run;
     const std::string out_path = tmp + "/out", err_path = tmp + "/err";
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::close(hold[1]);
+        char go = 0;
+        if (::read(hold[0], &go, 1) != 1) ::_exit(125);
+        ::close(hold[0]);
         ::dup2(::open("/dev/null", O_RDONLY), 0);
         ::dup2(::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         ::dup2(::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
@@ -65,8 +77,16 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
+    ::close(hold[0]);
+    if (pid > 0 && before_exec) before_exec(pid);
+    const char go = 1;
+    const bool released = ::write(hold[1], &go, 1) == 1;
+    ::close(hold[1]);
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && released)
+        run.status = WEXITSTATUS(status);
+    run.max_rss_kb = usage.ru_maxrss;
     run.out = slurp(out_path);
     run.err = slurp(err_path);
     std::error_code ec;

@@ -6,6 +6,7 @@
 // the small script and message pieces every test file uses.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,19 @@ struct ProgramRun {
     int status = -1;
     std::string out;
     std::string err;
+    long max_rss_kb = 0;  // the most memory it held at once
 };
 
 // Runs program with args in directory cwd, seeing only the environment
 // env ("NAME=VALUE" each); standard input is /dev/null.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env, const std::string& cwd);
+
+// As run_program, but the child waits to exec until before_exec(pid) has
+// run here: files named after the program's own pid can be planted first.
+ProgramRun run_program_held(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env, const std::string& cwd,
+                            const std::function<void(int pid)>& before_exec);
 
 // A whole file ("" when it is missing).
 std::string slurp(const std::string& path);

@@ -2,10 +2,12 @@
 // game's word when no data set is found, its path report, and the headless
 // runner's two layers (--data, --user-dir) beside its one directory (--dir).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,102 @@ TEST_F(GamePaths, ConfigFileUnderFlagsAndItsBadLines) {
     EXPECT_EQ(bad.err, "zeltox: --scale takes a whole number 1..16, not '0'\n");
 }
 
+// A config that is no file to read is one line naming it, and the game
+// goes on with the defaults: it never waits on a FIFO nor reads /dev/zero
+// without end. Each run is bounded, so a hang fails instead of stalling.
+TEST_F(GamePaths, AConfigThatCannotBeReadIsOneLineAndTheDefaults) {
+    put_data(root + "/share/zeltox");
+    const std::string dir = home + "/.config/zeltox", conf = dir + "/zeltox.conf";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> extra_env;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(conf.c_str(), 0644), 0); }, {}, conf + " is not a regular file (a FIFO)"},
+        {"/dev/zero", [&] { fs::create_symlink("/dev/zero", conf); }, {},
+         conf + " is not a regular file (a character device)"},
+        {"too large",
+         [&] {
+             std::ofstream big(conf, std::ios::binary);
+             big << "user-dir = /from/conf\n" << std::string(2u << 20, '#');
+         },
+         {}, conf + " is larger than 1048576 bytes"},
+        {"a symlink loop", [&] { fs::create_symlink(conf, conf); }, {}, conf + " is a symlink loop"},
+        {"$XDG_CONFIG_HOME a file", [&] { std::ofstream(root + "/config-file") << "x"; },
+         {"XDG_CONFIG_HOME=" + root + "/config-file"},
+         root + "/config-file is not a directory, so " + root + "/config-file/zeltox/zeltox.conf cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make();
+        std::vector<std::string> e = env;
+        e.insert(e.end(), c.extra_env.begin(), c.extra_env.end());
+        const e2e::ProgramRun run = e2e::run_program("/usr/bin/timeout", {"20", game, "--print-paths"}, e, root);
+        EXPECT_EQ(run.status, 0) << "124: it hung";
+        EXPECT_EQ(run.err, "zeltox: " + c.says + "; its settings are not used\n");
+        EXPECT_NE(run.out.find("user directory: " + home + "/.local/share/zeltox\n"), std::string::npos) << run.out;
+    }
+}
+
+// A config saved with a byte-order mark reads its first key; a NUL and a
+// CR in a value are shown escaped, the message whole.
+TEST_F(GamePaths, AByteOrderMarkAndControlBytesInTheConfig) {
+    put_data(root + "/share/zeltox");
+    fs::create_directories(home + "/.config/zeltox");
+    const std::string conf = home + "/.config/zeltox/zeltox.conf";
+    const char text[] = "\xEF\xBB\xBFuser-dir = /from/conf\nscale = 2\0 9\nmusic = yes\rno\n";
+    write_bytes(conf, Bytes(text, text + sizeof text - 1));
+    const e2e::ProgramRun run = e2e::run_program(game, {"--print-paths"}, env, root);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("user directory: /from/conf\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "zeltox: " + conf + ":2: scale takes a whole number 1..16, not '2\\0 9'\n" +
+                           "zeltox: " + conf + ":3: music takes yes or no, not 'yes\\rno'\n");
+}
+
 #endif
+
+// The runner's script and journal and the level tools' inputs, named as a
+// FIFO or a device: refused at once with the name, never waited on.
+TEST_F(Paths, InputsThatAreNoRegularFilesAreRefusedAtOnce) {
+    put_data(root + "/data");
+    const std::string fifo = root + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        std::string program;
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--script FIFO", ZELTOX_HEADLESS_BIN, {"--dir", root + "/data", "--script", fifo}, 1,
+         "--script: cannot read '" + fifo + "': " + fifo + " is not a regular file (a FIFO)"},
+        {"--script /dev/zero", ZELTOX_HEADLESS_BIN, {"--dir", root + "/data", "--script", "/dev/zero"}, 1,
+         "/dev/zero is not a regular file (a character device)"},
+        {"--replay FIFO", ZELTOX_HEADLESS_BIN, {"--dir", root + "/data", "--replay", fifo}, 1,
+         "cannot read the journal " + fifo + ": " + fifo + " is not a regular file (a FIFO)"},
+        {"export FIFO", ZELTOX_LEVELS_BIN, {"export", fifo}, 2, fifo + " is not a regular file (a FIFO)"},
+        {"import FIFO", ZELTOX_LEVELS_BIN, {"import", fifo}, 2, fifo + " is not a regular file (a FIFO)"},
+        {"check /dev/zero", ZELTOX_LEVELS_BIN, {"check", "/dev/zero"}, 2,
+         "/dev/zero is not a regular file (a character device)"},
+        {"render data FIFO", ZELTOX_LEVELS_BIN,
+         {"render", root + "/data/VIDUVI.LEV", "--data", root + "/fifo-data", "--level", "0", "-o", root + "/x.png"},
+         2, "ZARORI1.PIC is not a regular file (a FIFO)"},
+    };
+    fs::create_directories(root + "/fifo-data");
+    ASSERT_EQ(::mkfifo((root + "/fifo-data/ZARORI1.PIC").c_str(), 0644), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"20", c.program};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const e2e::ProgramRun run = e2e::run_program("/usr/bin/timeout", args, {"HOME=" + home}, root);
+        EXPECT_EQ(run.status, c.status) << "124: it hung; " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
 
 }  // namespace

@@ -2,7 +2,11 @@
 // written, its runs expand to the calls they stand for, and every kind of
 // damage (or a cut anywhere) is an error naming its byte, never a crash.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cstdio>
 
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_format.h"
@@ -54,6 +58,8 @@ Bytes mouse(uint16_t buttons, uint16_t cx) {
     return encode(JOURNAL_MOUSE_READ, {}, cat(cat(le16(buttons), le16(cx)), le16(100)));
 }
 Bytes peek() { return encode(JOURNAL_PEEK, cat(le16(0x50), le16(4)), {0, 0}); }
+Bytes delay(uint32_t ms) { return encode(JOURNAL_DELAY, le32(ms), {}); }
+Bytes end(int32_t status) { return encode(JOURNAL_END, {}, le32(static_cast<uint32_t>(status))); }
 
 const Bytes CONTENTS(3000, 42);
 
@@ -119,6 +125,20 @@ TEST(JournalFile, DamageIsAnErrorThatNamesItsByte) {
         {"entries after the end", cat(cat(h, encode(JOURNAL_END, {}, le32(0))), mouse(0, 1)),
          "bytes after the end of the session"},
         {"a number of eleven bytes", long_varint, "arguments of the wrong size"},
+        // More than a recording can hold: the replay would run for weeks.
+        {"a run of 2^40 polls", cat(cat(h, mouse(0, 1)), run(1, 1ull << 40)), "a run longer than a recording can be"},
+        {"a run of calls just past the limit", cat(cat(h, cat(peek(), peek())), run(2, JOURNAL_MAX_CALLS / 2)),
+         "a run longer than a recording can be"},
+        {"a run of delays past a week", cat(cat(h, delay(60000)), run(1, 20000)),
+         "a run that lasts longer than a recording can (7 days)"},
+        {"one delay past a week", cat(h, delay(0xFFFFFFFFu)), "more time than a recording can hold (7 days)"},
+        {"a key read that waited past a week", cat(h, encode(JOURNAL_KEY_READ, {}, cat({13}, le32(0xFFFFFFFFu)))),
+         "more time than a recording can hold"},
+        // Only the statuses the game ends with.
+        {"end status 1", cat(h, end(1)), "an end with status 1, which the game never ends with"},
+        {"end status 134", cat(h, end(134)), "an end with status 134,"},
+        {"end status 256", cat(h, end(256)), "an end with status 256,"},
+        {"end status -1", cat(h, end(-1)), "an end with status -1,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +148,108 @@ TEST(JournalFile, DamageIsAnErrorThatNamesItsByte) {
         EXPECT_EQ(error.rfind("byte ", 0), 0u) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(JournalFile, TheEndHoldsAStatusTheGameEndsWith) {
+    for (int32_t status : {0, 3, 4}) {
+        SCOPED_TRACE(status);
+        const Bytes b = cat(header(), end(status));
+        Journal j;
+        std::string error;
+        EXPECT_TRUE(journal_parse(b.data(), b.size(), &j, &error)) << error;
+        EXPECT_TRUE(j.ended);
+    }
+}
+
+// The limits hold exactly: a week of delays and 2^31 calls are a journal,
+// one more millisecond or call is not; the byte named is the entry that
+// passes.
+TEST(JournalFile, ALimitIsReachedButNotPassed) {
+    const Bytes h = header();
+    const uint64_t week = JOURNAL_MAX_MS;
+    // 6 delays of the week's sixth... then one more millisecond.
+    const Bytes a_week = cat(cat(cat(h, delay(static_cast<uint32_t>(week / 6))), delay(static_cast<uint32_t>(week / 6))),
+                             run(1, 4));
+    Journal j;
+    std::string error;
+    ASSERT_TRUE(journal_parse(a_week.data(), a_week.size(), &j, &error)) << error;
+    EXPECT_EQ(j.replay_ms, week);
+    EXPECT_EQ(j.call_count, 6u);
+    const Bytes past = cat(a_week, delay(1));
+    EXPECT_FALSE(journal_parse(past.data(), past.size(), &j, &error));
+    EXPECT_EQ(error.rfind("byte " + std::to_string(a_week.size()) + ": more time", 0), 0u) << error;
+
+    const Bytes calls = cat(cat(h, cat(peek(), peek())), run(2, JOURNAL_MAX_CALLS / 2 - 1));
+    ASSERT_TRUE(journal_parse(calls.data(), calls.size(), &j, &error)) << error;
+    EXPECT_EQ(j.call_count, JOURNAL_MAX_CALLS);
+    const Bytes one_more = cat(calls, peek());
+    EXPECT_FALSE(journal_parse(one_more.data(), one_more.size(), &j, &error));
+    EXPECT_NE(error.find("more calls than a recording can hold"), std::string::npos) << error;
+}
+
+// What the recorder writes stays inside the limits: the call that would
+// pass one is not noted, the journal ends cut off there (no end entry), and
+// it parses. Each case records in a process of its own (the recorder is
+// the process's).
+TEST(JournalFile, TheRecorderStopsWhereAJournalIsFull) {
+    struct Case {
+        const char* name;
+        void (*feed)();
+        uint64_t calls;      // noted before it stopped
+        uint64_t min_bytes;  // the journal at least this long
+    } cases[] = {
+        {"a week of delays", [] { for (int i = 0; i < 8; ++i) journal_note_delay(100000000); }, 6, 0},
+        {"one delay past a week", [] { journal_note_delay(0xFFFFFFFFu); }, 0, 0},
+        {"64 MiB of answers",
+         [] {
+             std::string value(1000, 'x');
+             for (int i = 0; i < 70000; ++i) {
+                 const std::string n = std::to_string(i);
+                 value.replace(0, n.size(), n);
+                 journal_note_getenv("ZELTOX", value.c_str());
+             }
+         },
+         0, JOURNAL_MAX_BYTES - (1u << 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testing::TempDir() + "zeltox_full_" + std::to_string(::getpid()) + ".zrec";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::string error;
+            if (!journal_record_start(path, "headless", &error)) ::_exit(2);
+            c.feed();
+            journal_end(0);
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        Bytes bytes(JOURNAL_MAX_BYTES + 1);
+        FILE* in = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+        std::fclose(in);
+        std::remove(path.c_str());
+        Journal j;
+        std::string error;
+        ASSERT_TRUE(journal_parse(bytes.data(), bytes.size(), &j, &error)) << error;
+        EXPECT_FALSE(j.ended) << "a full journal ends as one cut off";
+        EXPECT_LE(bytes.size(), JOURNAL_MAX_BYTES);
+        EXPECT_GE(bytes.size(), c.min_bytes);
+        if (c.min_bytes == 0) {
+            EXPECT_EQ(j.call_count, c.calls);
+        }
+    }
+}
+
+TEST(JournalFile, AFileLargerThanARecordingWritesIsDamage) {
+    Bytes b = header();
+    b.resize(JOURNAL_MAX_BYTES + 1, 0);
+    Journal j;
+    std::string error;
+    EXPECT_FALSE(journal_parse(b.data(), b.size(), &j, &error));
+    EXPECT_EQ(error, "byte " + std::to_string(JOURNAL_MAX_BYTES) + ": larger than the 64 MiB a recording writes");
 }
 
 // A cut anywhere: inside the header or an entry an error, between entries

@@ -105,4 +105,26 @@ TEST(LevelCheck, ExitStatusIsZeroOnlyWhenClean) {
     std::filesystem::remove_all(dir);
 }
 
+// A set the game has nothing to play in fails the check, whether it is all
+// zero or holds only levels that are not complete.
+TEST(LevelCheck, ASetWithoutACompleteLevelFails) {
+    std::filesystem::path dir;
+    ASSERT_TRUE(renew_scratch_dir(dir, "zeltox-levels-check"));
+    LevelSetImage partial{};
+    partial.records[4].move_limit = 9;  // no tiles, no code: not complete
+    const struct {
+        const char* name;
+        LevelSetImage set;
+    } cases[] = {{"all zero", LevelSetImage{}}, {"only incomplete levels", partial}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(dir / "set.lev", level_set_bytes(c.set));
+        const auto r = levels_test::run_levels({"check", (dir / "set.lev").string()}, dir.string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("no complete level: the game has nothing to play\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("0 complete levels"), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 // the forged set and for random and hostile files; import rejects every
 // malformed line with its number and writes nothing then.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <random>
@@ -159,6 +163,86 @@ TEST(LevelText, ReportsAllErrorsNotJustTheFirst) {
     EXPECT_EQ(errors[2].rfind("line 56: second 'limit'", 0), 0u) << errors[2];
 }
 
+// Any of the three line endings, and a byte-order mark before the first
+// line, read the same set; the forged export included.
+TEST(LevelText, AnyLineEndingAndAByteOrderMarkReadTheSameSet) {
+    auto ended = [](std::string text, const std::string& ending) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? ending : std::string(1, c);
+        return out;
+    };
+    const std::string lf = export_level_text(forged_set());
+    const std::vector<uint8_t> expected = level_set_bytes(forged_set());
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"LF", lf},
+                 {"CRLF", ended(lf, "\r\n")},
+                 {"CR alone", ended(lf, "\r")},
+                 {"LF with a byte-order mark", "\xEF\xBB\xBF" + lf},
+                 {"CR with a byte-order mark", "\xEF\xBB\xBF" + ended(lf, "\r")},
+                 {"mixed, no ending on the last line", ended(lf.substr(0, lf.size() / 2), "\r") +
+                                                          ended(lf.substr(lf.size() / 2), "\r\n") + "\n# end"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSetImage set;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(import_level_text(c.text, &set, &errors)) << errors[0];
+        EXPECT_EQ(level_set_bytes(set), expected);
+    }
+}
+
+// A text without a single level block is refused (a file of another
+// format must not become an empty set) unless it says 'empty'.
+TEST(LevelText, NoLevelIsAnErrorUnlessTheTextSaysEmpty) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* expected;  // the first error; "" when the text imports
+    } cases[] = {
+        {"nothing at all", "", "line 1: no level in the text"},
+        {"comments only", "# levels\n\n# none yet\n", "line 3: no level in the text"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", "line 1: no level in the text"},
+        {"said empty", "# nothing\nempty\n", ""},
+        {"said empty, CR endings", "# nothing\rempty\r", ""},
+        {"empty with a level", "empty\n" + good_block(), "line 2: a level in a set that says 'empty' (line 1)"},
+        {"a level, then empty", good_block() + "empty\n", "line 19: 'empty' in a set with levels (line 1)"},
+        {"empty twice", "empty\nempty\n", "line 2: 'empty' stands alone, once"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSetImage set;
+        std::memset(&set, 0x5A, sizeof set);
+        std::vector<std::string> errors;
+        const bool ok = import_level_text(c.text, &set, &errors);
+        if (*c.expected == 0) {
+            ASSERT_TRUE(ok) << errors[0];
+            EXPECT_EQ(level_set_bytes(set), std::vector<uint8_t>(LEVEL_SET_SIZE, 0));
+        } else {
+            ASSERT_FALSE(ok);
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors[0].rfind(c.expected, 0), 0u) << errors[0];
+        }
+    }
+    // The all-zero set is exported so that it comes back.
+    EXPECT_NE(export_level_text(LevelSetImage{}).find("\nempty\n"), std::string::npos);
+}
+
+// Messages and lines are capped: a huge file of bad lines reports the
+// first messages and the count, and a giant line is one error.
+TEST(LevelText, ErrorsPastTheCapAreCountedNotKept) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "frobnicate\n";
+    text += std::string(3 * LEVEL_TEXT_MAX_LINE, 'x') + "\n";
+    LevelSetImage set;
+    std::vector<std::string> errors;
+    uint64_t count = 0;
+    EXPECT_FALSE(import_level_text(text, &set, &errors, &count));
+    EXPECT_EQ(errors.size(), LEVEL_TEXT_MAX_MESSAGES);
+    EXPECT_EQ(count, 5000u + 1 + 1) << "each bad line, the long one, and no level";
+    EXPECT_EQ(errors[99], "line 100: unknown word 'frobnicate'");
+}
+
 class LevelTextTool : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(renew_scratch_dir(dir_, "zeltox-levels-text")); }
@@ -198,6 +282,69 @@ TEST_F(LevelTextTool, ShortFileIsExportedAsTheGameLoadsItWithANote) {
     expected.resize(20250, 0);
 #pragma GCC diagnostic pop
     EXPECT_EQ(std::vector<uint8_t>(back.out.begin(), back.out.end()), expected);
+}
+
+// The text read in bounded pieces: a 256 MiB line and a million bad lines
+// cost neither memory nor a million messages.
+TEST_F(LevelTextTool, AHugeImportIsReadInBoundedMemoryWithItsMessagesCapped) {
+    const struct {
+        const char* name;
+        std::string piece;
+        size_t repeat;
+        const char* count_line;
+    } cases[] = {{"one 256 MiB line", std::string(1u << 20, '7'), 256, "zeltox-levels: 2 errors, nothing written"},
+                 {"a million bad lines", "frobnicate 1 2 3\n", 1000000,
+                  "zeltox-levels: 1000001 errors, nothing written"}};
+    // The sanitizer's quarantine of freed memory would hide what the tool holds.
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string saved = before ? before : "";
+    setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::FILE* f = std::fopen(path("huge.txt").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            for (size_t i = 0; i < c.repeat; ++i) std::fwrite(c.piece.data(), 1, c.piece.size(), f);
+            std::fclose(f);
+        }
+        const auto r = run_levels({"import", path("huge.txt"), "-o", path("out.lev")}, dir_.string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(std::filesystem::exists(path("out.lev")));
+        EXPECT_NE(r.err.find(c.count_line), std::string::npos) << r.err.substr(0, 2000);
+        size_t messages = 0;
+        for (size_t at = r.err.find("huge.txt:"); at != std::string::npos; at = r.err.find("huge.txt:", at + 1))
+            ++messages;
+        EXPECT_LE(messages, LEVEL_TEXT_MAX_MESSAGES);
+        EXPECT_LT(r.err.size(), 20000u);
+        // The largest child so far (this process's own pages count in it,
+        // from before the exec): far below the input's size.
+        struct rusage usage {};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        EXPECT_LT(usage.ru_maxrss, 128l << 10) << "KiB at the peak of the largest tool run";
+        std::filesystem::remove(path("huge.txt"));
+    }
+    if (before)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+}
+
+// A text with no level block would make an all-zero set: refused, and the
+// set it was to replace is kept.
+TEST_F(LevelTextTool, ImportOfATextWithoutLevelsKeepsTheSet) {
+    write_bytes(path("old.lev"), std::vector<uint8_t>(20250, 7));
+    const std::string text = "# only a comment\rlevel in name only, on a classic Mac line\r";
+    write_bytes(path("none.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+    const auto r = run_levels({"import", path("none.txt"), "-o", path("old.lev")}, dir_.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_bytes(path("old.lev")), std::vector<uint8_t>(20250, 7));
+    EXPECT_NE(r.err.find("none.txt:2: 'level' needs one level number"), std::string::npos) << r.err;
+    const std::string comment = "# nothing but this\r";
+    write_bytes(path("comment.txt"), std::vector<uint8_t>(comment.begin(), comment.end()));
+    const auto c = run_levels({"import", path("comment.txt"), "-o", path("old.lev")}, dir_.string());
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find("comment.txt:1: no level in the text"), std::string::npos) << c.err;
+    EXPECT_EQ(read_bytes(path("old.lev")), std::vector<uint8_t>(20250, 7));
 }
 
 TEST_F(LevelTextTool, ImportWithErrorsWritesNothing) {

@@ -71,6 +71,22 @@ TEST_F(LevelsTool, NoSolutionWithinTheBoundIsSaidPlainly) {
     EXPECT_EQ(r.out, "level " + std::to_string(deep) + ": no solution within 3 pushes\n");
 }
 
+// A start that already matches its goal still needs a push in play, so a
+// bound of 0 finds nothing and says so like any bound too short.
+TEST_F(LevelsTool, ABoundOfZeroFindsNoSolutionEvenForAMatchingStart) {
+    Board goal;
+    levels_test::distinct_goal(goal);
+    LevelSetImage set{};
+    set.records[0] = levels_test::recorded_level(goal, 40, {});
+    write_bytes(path("match.lev"), level_set_bytes(set));
+    const auto zero = run_levels({"solve", path("match.lev"), "--level", "0", "--max-pushes", "0"}, dir_.string());
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_EQ(zero.out, "level 0: no solution within 0 pushes\n");
+    const auto two = run_levels({"solve", path("match.lev"), "--level", "0", "--max-pushes", "2"}, dir_.string());
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.out.rfind("# level 0: 2 pushes", 0), 0u) << two.out;
+}
+
 // Pass code, task screen, then the solver's clicks: the result picture is
 // only opened when the board matches the goal.
 TEST_F(LevelsTool, SolutionClicksSolveTheLevelInTheHeadlessRunner) {

@@ -3,6 +3,11 @@
 // answers at its bounds and for levels that cannot be solved, and every
 // forged level of up to ten recorded pushes solved within its limit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "levels.h"
 #include "levels_support.h"
@@ -126,6 +131,28 @@ TEST(Solver, StartEqualToGoalStillNeedsAPush) {
     EXPECT_TRUE(clicks_solve(still, one.pushes));
 }
 
+// A bound below the pushes a matching start needs finds nothing, like any
+// other search that the bound cuts short.
+TEST(Solver, ABoundBelowTheOnePushOfAMatchingStartFindsNothing) {
+    Board goal;
+    distinct_goal(goal);
+    Board plain{};
+    const struct {
+        const char* name;
+        LevelRecord level;
+        int bound;
+    } cases[] = {{"one push needed, bound 0", recorded_level(plain, 0, {}), 0},
+                 {"two pushes needed, bound 0", recorded_level(goal, 40, {}), 0},
+                 {"two pushes needed, bound 1", recorded_level(goal, 40, {}), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SolveResult r = solve_level(c.level, limits(c.bound));
+        EXPECT_EQ(r.status, SOLVE_NOT_WITHIN);
+        EXPECT_TRUE(r.pushes.empty());
+        EXPECT_EQ(r.depth_searched, c.bound);
+    }
+}
+
 TEST(Solver, LevelsThatCanNeverBeSolvedSaySo) {
     Board goal;
     distinct_goal(goal);
@@ -173,6 +200,36 @@ TEST(Solver, StopsHonestlyAtEachBound) {
             EXPECT_EQ(r.depth_searched, 6);
         }
     }
+}
+
+// The address space held to what is mapped now plus a little: the search
+// that may take a tebibyte must stop at the memory bound when the system
+// says no, for its tables and its frontier alike, not die of it.
+TEST(Solver, AnAllocationTheSystemRefusesStopsTheSearchAtTheMemoryBound) {
+    const LevelRecord& deep = forged_set().records[FORGE_LEVEL_COUNT - 1];
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        char line[256];
+        unsigned long long vm_kib = 0;
+        while (status && std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmSize: %llu kB", &vm_kib) == 1) break;
+        if (status) std::fclose(status);
+        if (vm_kib == 0) _exit(20);
+        const rlim_t cap = static_cast<rlim_t>(vm_kib << 10) + (192ull << 20);
+        const struct rlimit rl = {cap, cap};
+        if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(21);
+        SolveLimits huge = limits(60);
+        huge.memory_bytes = 1ull << 40;
+        huge.max_seconds = 300;
+        const SolveResult r = solve_level(deep, huge);
+        _exit(r.status == SOLVE_MEMORY_BOUND && r.pushes.empty() ? 0 : 10 + r.status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the search died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + status, or the sanitizer's exit when an allocation failed";
 }
 
 // Forged levels recorded with at most ten pushes.

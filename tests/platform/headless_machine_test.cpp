@@ -224,7 +224,7 @@ TEST_F(HeadlessDevices, ProgramExitKeepsItsStatus) {
 
 TEST_F(HeadlessDevices, SoundDriversAnswerOnlyWhereResident) {
     // A voice block that is not the forge's driver file: its initialisation
-    // fails and nothing else answers.
+    // fails, and every other call answers AX = 1 the same way.
     DriverRegs regs{0x1111, 3, 0x2222, 0x3333, 0x4444, 0x5555};
     voice_driver_call(0x2000, &regs);
     EXPECT_EQ(regs.ax, 1);
@@ -234,7 +234,8 @@ TEST_F(HeadlessDevices, SoundDriversAnswerOnlyWhereResident) {
     regs.ax = 0x1111;
     regs.bx = 6;
     voice_driver_call(0x2000, &regs);
-    EXPECT_EQ(regs.ax, 0x1111);
+    EXPECT_EQ(regs.ax, 1);
+    EXPECT_EQ(regs.bx, 6);
     // The FM driver answers on its own vector only, and not at all when off.
     DriverRegs fm{0x7777, 8, 1, 2, 3, 4};
     fm_driver_interrupt(0x81, &fm);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/png/png.h"
+#include "platform/common/atomic_write.h"
 #include "platform/display.h"
 #include "platform/headless_fixture.h"
 #include "platform/mouse_driver.h"
@@ -12,6 +13,12 @@ namespace {
 
 using HeadlessShot = HeadlessFixture;
 
+bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& pixels,
+               const std::vector<uint8_t>& palette) {
+    const std::vector<uint8_t> file = png_encode_indexed(w, h, pixels.data(), palette.data());
+    return !file.empty() && write_output_file(path, file.data(), file.size(), nullptr);
+}
+
 TEST_F(HeadlessShot, PngRoundTripKeepsIndicesAndPalette) {
     // Odd sizes and every byte value, so row handling and filters show.
     const int w = 7, h = 300;
@@ -19,7 +26,7 @@ TEST_F(HeadlessShot, PngRoundTripKeepsIndicesAndPalette) {
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + i / 7);
     std::vector<uint8_t> palette(768);
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(255 - i);
-    ASSERT_TRUE(png_write_indexed(path("a.png").c_str(), w, h, pixels.data(), palette.data()));
+    ASSERT_TRUE(write_png(path("a.png"), w, h, pixels, palette));
     int rw = 0, rh = 0;
     std::vector<uint8_t> got, got_palette;
     ASSERT_TRUE(png_read_indexed(path("a.png").c_str(), &rw, &rh, &got, &got_palette));
@@ -27,13 +34,12 @@ TEST_F(HeadlessShot, PngRoundTripKeepsIndicesAndPalette) {
     EXPECT_EQ(rh, h);
     EXPECT_EQ(got, pixels);
     EXPECT_EQ(got_palette, palette);
-    EXPECT_FALSE(png_write_indexed(path("missing/a.png").c_str(), w, h, pixels.data(), palette.data()));
-    EXPECT_FALSE(png_write_indexed(path("b.png").c_str(), 0, h, pixels.data(), palette.data()));
+    EXPECT_TRUE(png_encode_indexed(0, h, pixels.data(), palette.data()).empty());
 }
 
 TEST_F(HeadlessShot, ReaderRefusesDamagedFiles) {
     std::vector<uint8_t> pixels(16 * 16, 3), palette(768, 9);
-    ASSERT_TRUE(png_write_indexed(path("good.png").c_str(), 16, 16, pixels.data(), palette.data()));
+    ASSERT_TRUE(write_png(path("good.png"), 16, 16, pixels, palette));
     const std::string good = read("good.png");
     struct Damage {
         const char* what;

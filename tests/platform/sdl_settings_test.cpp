@@ -96,6 +96,32 @@ TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
     EXPECT_EQ(errs.size(), 4u);
 }
 
+// A file saved with a byte-order mark reads its first key; what the file
+// says is quoted escaped, so a NUL cannot cut the message short nor a CR
+// overwrite it on a terminal.
+TEST(Settings, AByteOrderMarkIsSkippedAndQuotedValuesAreEscaped) {
+    const char raw[] = "\xEF\xBB\xBFscale = 2\nmusic-volume = 4\0 0\nrenderer = gpu\rsoftware\n"
+                       "colo\x1bur = 1\nall\\in \x7f one\n";
+    const std::string text(raw, sizeof raw - 1);
+    Settings s;
+    std::vector<std::string> errors;
+    settings_parse_config(&s, text, "f", &errors);
+    EXPECT_EQ(s.scale, 2) << "the first key, behind the mark";
+    EXPECT_EQ(s.music_volume, 100);
+    EXPECT_EQ(s.renderer, RENDERER_SOFTWARE);
+    const std::vector<std::string> expected = {
+        "f:2: music-volume takes 0..100, not '4\\0 0'",
+        "f:3: renderer takes software or gpu, not 'gpu\\rsoftware'",
+        "f:4: unknown key 'colo\\x1bur'",
+        "f:5: expected 'key = value', got 'all\\\\in \\x7f one'",
+    };
+    EXPECT_EQ(errors, expected);
+    for (const std::string& e : errors) EXPECT_EQ(e.find_first_of(std::string("\0\r\x1b\x7f", 4)), std::string::npos);
+
+    // Written back, the keys are found behind the mark too (and the mark goes).
+    EXPECT_EQ(settings_update_config("\xEF\xBB\xBFscale = 2\n", {{"scale", "4"}}), "scale = 4\n");
+}
+
 TEST(Settings, FlagsWinOverTheFile) {
     Settings s;
     std::vector<std::string> errors;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "formats/png/png.h"
+#include "platform/common/atomic_write.h"
 #include "platform/settings/shot_files.h"
 #include "support/scratch_dir.h"
 
@@ -95,6 +98,24 @@ TEST_F(ShotFiles, AnExistingFileIsNeverReplaced) {
     EXPECT_EQ(shot_write_text(dir, "zeltox-20260102-030405", "text\n"), base + ".txt");
     EXPECT_EQ(shot_write_text(dir, "zeltox-20260102-030405", "again\n"), base + "-2.txt");
     EXPECT_EQ(contents(base + ".txt"), "text\n");
+}
+
+// Symlinks planted at every temporary name a shot could go through are
+// never written through: the shots land as files of their own.
+TEST_F(ShotFiles, APlantedSymlinkAtATemporaryNameIsNotFollowed) {
+    const std::string victim = root + "/victim";
+    std::ofstream(victim) << "precious";
+    fs::create_directories(dir);
+    const std::string base = "zeltox-20260102-030405";
+    for (const std::string& name : {base + ".png", base + "-1280x960.png", base + ".txt"})
+        fs::create_symlink(victim, dir + "/" + atomic_write_temp_name(name, getpid()));
+    fs::create_symlink(victim, dir + "/.zeltox-shot-" + std::to_string(getpid()) + ".tmp");
+    EXPECT_EQ(shot_write_png(dir, base, page, palette), dir + "/" + base + ".png");
+    EXPECT_EQ(shot_write_text(dir, base, "text\n"), dir + "/" + base + ".txt");
+    EXPECT_EQ(contents(victim), "precious");
+    for (const std::string& name : {base + ".png", base + "-1280x960.png", base + ".txt"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/" + name))) << name;
+    EXPECT_EQ(contents(dir + "/" + base + ".txt"), "text\n");
 }
 
 TEST_F(ShotFiles, AFolderThatCannotBeMadeWritesNothing) {

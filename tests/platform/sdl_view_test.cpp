@@ -1,6 +1,8 @@
-// The SDL window's one transform from window points to driver units, and
-// the letterbox it rests on.
+// The SDL window's one transform from window points to driver units, the
+// letterbox it rests on, and which presses pass to the game's mouse.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/window/view.h"
 
@@ -90,6 +92,32 @@ TEST(SdlLetterbox, WholeMultiplesWhenAsked) {
     EXPECT_EQ(p.dy, 100);
     EXPECT_TRUE(p.inside);
     EXPECT_FALSE(window_to_driver(g, 10, 400).inside) << "left of the picture is a bar";
+}
+
+// The buttons the game's mouse holds after each host event, for the window
+// and the page alike: presses over a bar never reach it, releases always do.
+TEST(PressGate, PressesOverABarAreHeldBackAndReleasesAlwaysPass) {
+    struct Step {
+        uint16_t host;  // buttons held on the host after the event
+        bool inside;    // where the pointer was
+        uint16_t game;  // what the game's mouse then holds
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"press and release on the picture", {{1, true, 1}, {0, true, 0}}},
+        {"press on a bar, release on the picture", {{1, false, 0}, {0, true, 0}}},
+        {"press on the picture, release on a bar", {{1, true, 1}, {0, false, 0}}},
+        {"left over a bar, then right on the picture", {{1, false, 0}, {3, true, 2}, {2, true, 2}, {0, true, 0}}},
+        {"right on the picture, then left over a bar", {{2, true, 2}, {3, false, 2}, {1, false, 0}, {0, false, 0}}},
+        {"a second press on the picture after one on a bar", {{1, false, 0}, {0, false, 0}, {1, true, 1}}},
+    };
+    for (const Case& c : cases) {
+        PressGate gate;
+        for (const Step& s : c.steps) EXPECT_EQ(gate.update(s.host, s.inside), s.game) << c.name;
+    }
 }
 
 }  // namespace

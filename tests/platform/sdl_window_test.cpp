@@ -1,6 +1,6 @@
 // The windowed backend itself under SDL's dummy video driver, with window
 // events injected: a press that arrives together with a motion lands where
-// the pointer went, F12 writes a shot and never reaches the game, and a
+// the pointer went, a press over the bars is none, F12 writes a shot and never reaches the game, and a
 // present of only the changed parts leaves the window as a whole present
 // would.
 #include <gtest/gtest.h>
@@ -100,6 +100,60 @@ TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
         for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
         EXPECT_EQ(buttons, 0);
     }
+}
+
+// Whether the game's mouse sees a button down within 6 reads (a press shows
+// within 4).
+bool press_seen() {
+    uint16_t buttons = 0, x = 0, y = 0;
+    for (int i = 0; i < 6; ++i) {
+        mouse_driver_read(&buttons, &x, &y);
+        if (buttons != 0) return true;
+    }
+    return false;
+}
+
+TEST_F(SdlWindow, APressOnABarIsNoPressOfTheGamesMouse) {
+    struct Point {
+        int x, y;
+    };
+    struct Shape {
+        int w, h;
+        std::vector<Point> bars;  // points beside the 4:3 picture
+        Point picture;            // a point on it
+    };
+    const Shape shapes[] = {
+        {1400, 700, {{100, 350}, {1300, 350}, {0, 0}, {1399, 699}, {232, 350}}, {700, 350}},  // picture x 233..1165
+        {700, 900, {{350, 50}, {350, 850}, {0, 186}, {699, 899}}, {350, 450}},                // picture y 187..711
+        {1200, 720, {{60, 360}, {1140, 360}}, {600, 360}},                                    // picture x 120..1079
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        sdl_inject_window_size(shape.w, shape.h);
+        for (const Point& bar : shape.bars) {
+            SCOPED_TRACE("bar " + std::to_string(bar.x) + "," + std::to_string(bar.y));
+            sdl_inject_motion(bar.x, bar.y);
+            sdl_inject_button(bar.x, bar.y, true);
+            EXPECT_FALSE(press_seen());
+            // Still held while the pointer comes onto the picture, and let go there.
+            sdl_inject_motion(shape.picture.x, shape.picture.y);
+            EXPECT_FALSE(press_seen());
+            sdl_inject_button(shape.picture.x, shape.picture.y, false);
+            EXPECT_FALSE(press_seen());
+        }
+        // A press on the picture after them is one, and its release comes
+        // even when the button is let go over a bar.
+        sdl_inject_motion(shape.picture.x, shape.picture.y);
+        sdl_inject_button(shape.picture.x, shape.picture.y, true);
+        EXPECT_TRUE(press_seen());
+        const Point bar = shape.bars.front();
+        sdl_inject_motion(bar.x, bar.y);
+        sdl_inject_button(bar.x, bar.y, false);
+        uint16_t buttons = 1, x = 0, y = 0;
+        for (int i = 0; i < 8; ++i) mouse_driver_read(&buttons, &x, &y);
+        EXPECT_EQ(buttons, 0);
+    }
+    sdl_inject_window_size(960, 720);
 }
 
 TEST_F(SdlWindow, F12WritesAShotAndNeverReachesTheGame) {

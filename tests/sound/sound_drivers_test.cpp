@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/audio/voc_player.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "sound/music.h"
@@ -319,6 +320,36 @@ TEST_F(VoiceDriverTest, EffectsUpTo65000BytesAndHostileData) {
         EXPECT_EQ(voice.voice_usable, c.plays ? 1 : 0);
         EXPECT_EQ(trace_count(" voice 6\n"), c.plays ? 1 : 0);
         EXPECT_NEAR(static_cast<double>(headless_now_ms()), static_cast<double>(c.wait_ms), 2.0);
+    }
+}
+
+// Effects that would keep the match wait going for hours end at the cap:
+// the wait lasts the longest any effect can sound, and no longer. (The
+// time limit ends a wait that would not.)
+TEST_F(VoiceDriverTest, TheMatchWaitEndsAtTheLongestAnEffectCanSound) {
+    const uint64_t cap_ms = VOC_MAX_SECONDS * 1000;
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"65 kB: 9,280 long silences repeated", sound_files::voc_endless_silence()},
+        {"727 bytes: 100 long silences", sound_files::voc_hundred_silences()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_reset();
+        headless_set_dir(dir_.c_str());
+        headless_set_max_ms(cap_ms + 60000);
+        write_file("SCT.DAT", sound_files::voice_driver());
+        write_file("S3.VOC", c.file);
+        voice = {};
+        voice.effects_on = 1;
+        voice_init();
+        ASSERT_EQ(voice.voice_usable, 1);
+        play_effect(EFFECT_MATCH, true);
+        EXPECT_EQ(voice.voice_status, 0);
+        EXPECT_GE(headless_now_ms(), cap_ms);
+        EXPECT_LE(headless_now_ms(), cap_ms + 10);
     }
 }
 

@@ -64,6 +64,33 @@ inline Bytes voc_tone(uint32_t n) {
     return voc(b);
 }
 
+// The longest silence one block holds: 65536 frames at 3906 Hz (16.8 s).
+inline Bytes voc_long_silence() { return {3, 3, 0, 0, 0xFF, 0xFF, 0}; }
+
+// Effects that would sound for hours without a cap: the voice buffer filled
+// (65000 bytes) with an endless repeat of 9,280 long silences (about 389
+// hours with the repeats allowed), and 727 bytes of 100 long silences (28
+// minutes).
+inline Bytes voc_endless_silence() {
+    Bytes b = {6, 2, 0, 0, 0xFF, 0xFF};
+    for (int i = 0; i < 9280; ++i) {
+        const Bytes s = voc_long_silence();
+        b.insert(b.end(), s.begin(), s.end());
+    }
+    b.insert(b.end(), {7, 0, 0, 0, 0});
+    return voc(b);
+}
+
+inline Bytes voc_hundred_silences() {
+    Bytes b;
+    for (int i = 0; i < 100; ++i) {
+        const Bytes s = voc_long_silence();
+        b.insert(b.end(), s.begin(), s.end());
+    }
+    b.push_back(0);
+    return voc(b);
+}
+
 inline Bytes voice_driver() {
     const char id[] = "Zeltox voice driver stand-in v1";
     Bytes out = {'Z', 'X', ' ', 'C', 'T', 1, static_cast<uint8_t>(sizeof id - 1)};

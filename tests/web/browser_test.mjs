@@ -4,21 +4,33 @@
 // zeltox-headless on the same data set; every still screen of the canvas
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
 // the runner never draws, masked). The server is stopped once the page has
-// loaded: the game must play offline. Then the page is reloaded, served
-// again from the same address, at another size and pixel ratio, and must
-// find the high score saved before; its button and F11 toggle fullscreen.
+// loaded and its service worker has cached it: the game must play offline.
+// Then the page is reloaded with the server still stopped, at another size
+// and pixel ratio, and must play from the worker's cache and find the high
+// score saved before; its button and F11 toggle fullscreen. Last, a new
+// build served at the same address must replace the cache. At each load the
+// canvas must stand where it ends up before the game has run (no layout
+// shift).
 //
-// node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
+// With --touch the same game is played on a phone (touch emulation, mobile
+// viewport) by taps alone, the name typed on the on-screen keyboard's text
+// field, first upright and then, turned on its side, the second session.
+//
+// node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR [--touch]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Browser, read_png, serve, sleep } from './page_driver.mjs';
 import { SECOND_SESSION, first_session } from './level_script.mjs';
 
-const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
-if (!data_dir) {
-    console.error('usage: node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR');
+const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const page_sources = path.join(repo, 'src', 'platform', 'web'), page_step = path.join(repo, 'scripts', 'web-page.mjs');
+
+const [web_dir, headless_bin, data_dir, mode] = process.argv.slice(2);
+if (!data_dir || (mode && mode !== '--touch')) {
+    console.error('usage: node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR [--touch]');
     process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-browser-'));
@@ -55,8 +67,10 @@ function run_headless(dir, script, name) {
 
 // ---- the browser's side
 class Page {
-    constructor(browser) {
+    // touch: clicks are taps and text is typed into the on-screen keyboard.
+    constructor(browser, touch = false) {
         this.b = browser;
+        this.touch = touch;
         this.x = 160;
         this.y = 100;
     }
@@ -115,9 +129,28 @@ class Page {
         await this.reads_past(4);
     }
 
+    // A finger down at the screen pixel and lifted again, each seen by the game.
+    async tap(x, y) {
+        this.x = x;
+        this.y = y;
+        const [cx, cy] = await this.css(x, y);
+        await this.b.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
+        await this.reads_past(4);
+        await this.b.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await this.reads_past(4);
+    }
+
     async key(ch) {
         if (ch === '13') return this.b.key('Enter', 'Enter', '\r');
+        // A phone's keyboard types into the focused field, with no key event.
+        if (this.touch) return this.b.send('Input.insertText', { text: ch });
         return this.b.key(ch, 'Key' + ch.toUpperCase(), ch);
+    }
+
+    // Where the on-screen keyboard's field is: shown and focused, or not.
+    keys_field() {
+        return this.b.eval('[getComputedStyle(document.getElementById("keys")).display != "none", ' +
+                           'document.activeElement == document.getElementById("keys")]');
     }
 
     // The canvas read back: w, h and RGB bytes.
@@ -133,20 +166,37 @@ class Page {
 
     async run(script, on_shot) {
         for (const c of parse(script)) {
-            if (c.op === 'move') await this.move(+c.args[0], +c.args[1]);
-            else if (c.op === 'click') {
+            if (c.op === 'move') {
+                if (!this.touch) await this.move(+c.args[0], +c.args[1]);  // a finger does not hover
+            } else if (c.op === 'click') {
                 await this.settle();
+                if (this.touch) {
+                    await this.tap(+c.args[0], +c.args[1]);
+                    continue;
+                }
                 await this.move(+c.args[0], +c.args[1]);
                 await this.button('mousePressed');
                 await this.button('mouseReleased');
             } else if (c.op === 'type') {
                 await this.settle();
+                if (this.touch) {
+                    const [shown, focused] = await this.keys_field();
+                    if (!shown || !focused) fail(`the name is asked for, the keyboard's field is ${shown ? '' : 'not '}shown, ` +
+                                                 `${focused ? '' : 'not '}focused`);
+                }
                 for (const ch of c.text) await this.key(ch);
             } else if (c.op === 'key') {
                 await this.settle();
                 await this.key(c.args[0]);
+            } else if (c.op === 'hide') {
+                await this.settle();
+                await check_pause(this.b);
             } else if (c.op === 'shot') {
                 await this.settle();
+                if (this.touch) {
+                    const [shown, focused] = await this.keys_field();
+                    if (shown || focused) fail(`${c.args[0]}: the keyboard's field is still up`);
+                }
                 await on_shot(c.args[0], await this.canvas());
             } else throw new Error('the browser test has no ' + c.op);
         }
@@ -183,18 +233,58 @@ function compare(name, got, want, masks) {
     }
 }
 
-// What the screen shows at the picture's border: its outermost device
-// pixels must be the canvas's own edge pixels, and the bars beside them
-// black (a focus ring, an outline or a border would cover either).
+// The bonus game's countdown, as the console draws it: its five cells.
+const countdown_cells = (b) => b.eval(`btoa(String.fromCharCode(...Module.canvas.getContext('2d')
+    .getImageData(248, 56, 40, 8).data))`);
+
+// The window minimised for 3 s just after the countdown changed: it shows
+// the same countdown when the window comes back (the game's clock stood),
+// the sound is suspended meanwhile and no frame of it rendered, and the
+// countdown goes on afterwards.
+async function check_pause(b) {
+    const failed = failures.length;
+    const { windowId } = await b.send('Browser.getWindowForTarget', {});
+    const before = await countdown_cells(b);
+    let shown = before;
+    const end = Date.now() + 3000;
+    while ((shown = await countdown_cells(b)) === before)
+        if (Date.now() > end) return fail('the countdown stands still in a bonus game');
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    await b.until('document.hidden', 'the page to be hidden', 3000);
+    await sleep(1000);
+    const [state, frames] = await b.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
+    await sleep(2000);
+    const frames_later = await b.eval('Module.zeltoxAudioFrames');
+    if (state !== 'suspended' || frames_later !== frames)
+        fail(`the sound of a hidden page is ${state}, ${frames_later - frames} frames rendered in 2 s`);
+    await b.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    await b.until('!document.hidden', 'the page to show again', 3000);
+    const back = Date.now();
+    await sleep(300);
+    if ((await countdown_cells(b)) !== shown) fail('the countdown ran on while the page was hidden');
+    await b.until('Module.zeltoxAudio.state == "running"', 'the sound to go on', 3000);
+    while ((await countdown_cells(b)) === shown)
+        if (Date.now() > back + 2000) return fail('the countdown stands still after the page showed again');
+    if (failures.length === failed) console.log('ok pause: the countdown held over 3 s hidden, the sound suspended');
+}
+
+// What the screen shows at the picture's border: its outer device pixels
+// must be the canvas's own edge pixels, and the bars beside them black (a
+// focus ring, an outline or a border would cover either).
 async function check_edges(name, page, got) {
     const shot = await page.b.screenshot();
     const [left, top, width, height, css_w] = await page.b.eval(
         '(() => { const r = Module.canvas.getBoundingClientRect(); ' +
         'return [r.left, r.top, r.width, r.height, window.innerWidth]; })()');
     const scale = shot.w / css_w;
-    const L = left * scale, T = top * scale, W = width * scale, H = height * scale;
-    // Device pixels deep into the picture that still show its first pixel.
-    const depth = Math.max(1, Math.min(3, Math.floor(Math.min(W / got.w, H / got.h)) - 1));
+    // The picture's device pixels: [L, R) x [T, B). Chromium may draw its
+    // last row or column a device pixel short of a fractional CSS size, so
+    // the outermost device pixel on either side of each edge is left out;
+    // a ring or an outline is wider than that.
+    const L = Math.round(left * scale), T = Math.round(top * scale);
+    const R = Math.round((left + width) * scale), B = Math.round((top + height) * scale);
+    const cell = Math.min((R - L) / got.w, (B - T) / got.h);
+    const depth = Math.max(1, Math.floor(cell) - 2);  // still within the first picture pixel
     let wrong = 0, first = null;
     const check = (dx, dy, rgb) => {
         if (dx < 0 || dy < 0 || dx >= shot.w || dy >= shot.h) return;
@@ -207,21 +297,25 @@ async function check_edges(name, page, got) {
     const canvas_rgb = (x, y) => [...got.rgb.subarray((y * got.w + x) * 3, (y * got.w + x) * 3 + 3)];
     const BLACK = [0, 0, 0];
     for (let x = 0; x < got.w; ++x) {
-        const dx = Math.floor(L + (x + 0.5) * W / got.w);
-        for (let d = 0; d < depth; ++d) {
-            check(dx, Math.floor(T) + d, canvas_rgb(x, 0));
-            check(dx, Math.ceil(T + H) - 1 - d, canvas_rgb(x, got.h - 1));
-            check(dx, Math.floor(T) - 1 - d, BLACK);
-            check(dx, Math.ceil(T + H) + d, BLACK);
+        const dx = Math.floor(L + (x + 0.5) * (R - L) / got.w);
+        for (let d = 1; d <= depth; ++d) {
+            check(dx, T + d, canvas_rgb(x, 0));
+            check(dx, B - 1 - d, canvas_rgb(x, got.h - 1));
+        }
+        for (let d = 2; d <= 3; ++d) {
+            check(dx, T - d, BLACK);
+            check(dx, B - 1 + d, BLACK);
         }
     }
     for (let y = 0; y < got.h; ++y) {
-        const dy = Math.floor(T + (y + 0.5) * H / got.h);
-        for (let d = 0; d < depth; ++d) {
-            check(Math.floor(L) + d, dy, canvas_rgb(0, y));
-            check(Math.ceil(L + W) - 1 - d, dy, canvas_rgb(got.w - 1, y));
-            check(Math.floor(L) - 1 - d, dy, BLACK);
-            check(Math.ceil(L + W) + d, dy, BLACK);
+        const dy = Math.floor(T + (y + 0.5) * (B - T) / got.h);
+        for (let d = 1; d <= depth; ++d) {
+            check(L + d, dy, canvas_rgb(0, y));
+            check(R - 1 - d, dy, canvas_rgb(got.w - 1, y));
+        }
+        for (let d = 2; d <= 3; ++d) {
+            check(L - d, dy, BLACK);
+            check(R - 1 + d, dy, BLACK);
         }
     }
     if (wrong > 0) fail(`${name}: ${wrong} pixels at the picture's border are not the picture's, ${first}`);
@@ -251,28 +345,176 @@ function check_sound([path, played, rendered, starved, heard]) {
     console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
 }
 
+// Before the game's script runs, where the canvas is and the layout
+// shifts the page has seen.
+const WATCH_LAYOUT = `
+    window.zeltoxShift = 0;
+    new PerformanceObserver(function(list) {
+        for (var e of list.getEntries()) if (!e.hadRecentInput) window.zeltoxShift += e.value;
+    }).observe({type: 'layout-shift', buffered: true});
+    document.addEventListener('DOMContentLoaded', function() {
+        var r = document.getElementById('screen').getBoundingClientRect();
+        window.zeltoxFirstBox = [r.left, r.top, r.width, r.height];
+    });`;
+
+async function check_layout(browser, when) {
+    const [first, now, shift] = await browser.eval('[window.zeltoxFirstBox, (() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                                   'return [r.left, r.top, r.width, r.height]; })(), window.zeltoxShift]');
+    // The game snaps the CSS's rectangle to whole device pixels: under one.
+    if (!first || first.some((v, i) => Math.abs(v - now[i]) >= 1))
+        fail(`${when}: the canvas was at ${first} before the game ran, then at ${now}`);
+    if (shift !== 0) fail(`${when}: layout shift ${shift}`);
+}
+
+// The worker's caches: their names, and the URLs in each.
+const CACHES = '(async () => { const out = {}; for (const k of await caches.keys()) ' +
+               'out[k] = (await (await caches.open(k)).keys()).map((r) => r.url).sort(); return out; })()';
+
+// What the build's worker caches: its version and its files' URLs.
+function worker_of(dir, base) {
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = JSON.parse(sw.match(/var VERSION = (.*);/)[1]);
+    const files = JSON.parse(sw.match(/var FILES = (.*);/)[1]).map((f) => new URL(f, base).href).sort();
+    return { version, files };
+}
+
+async function check_cache(browser, dir, base, when) {
+    const want = worker_of(dir, base), got = await browser.eval(CACHES);
+    const names = Object.keys(got);
+    if (names.length !== 1 || names[0] !== want.version)
+        fail(`${when}: caches ${names.join(', ')}, not ${want.version} alone`);
+    else if (JSON.stringify(got[names[0]]) !== JSON.stringify(want.files))
+        fail(`${when}: the cache holds ${got[names[0]].join(' ')}, not ${want.files.join(' ')}`);
+    else console.log(`ok ${when}: ${want.version} holds ${want.files.length} files`);
+}
+
+const WORKER_ACTIVE = '(async () => { const r = await navigator.serviceWorker.getRegistration(); ' +
+                      'return !!(r && r.active && r.active.state == "activated"); })()';
+
+// Another build of the same page: the page's sources with one byte more in
+// index.html, made by the build's own step from the files of this one.
+function another_build(dir) {
+    const stage = path.join(work, 'stage'), sources = path.join(work, 'sources'), icons = path.join(work, 'icons');
+    for (const d of [stage, sources, icons]) fs.mkdirSync(d);
+    for (const f of fs.readdirSync(dir)) {
+        const m = f.match(/^zeltox\.[0-9a-f]{12}\.(js|wasm|data)$/);
+        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, 'zeltox.' + m[1]));
+    }
+    for (const f of fs.readdirSync(path.join(dir, 'icons'))) {
+        const m = f.match(/^(zeltox-\d+)\.[0-9a-f]{12}\.png$/);
+        if (m) fs.copyFileSync(path.join(dir, 'icons', f), path.join(icons, m[1] + '.png'));
+    }
+    for (const f of ['index.html', 'sw.js', 'zeltox.webmanifest'])
+        fs.copyFileSync(path.join(page_sources, f), path.join(sources, f));
+    fs.appendFileSync(path.join(sources, 'index.html'), '\n');
+    const out = path.join(work, 'web2');
+    execFileSync(process.execPath, [page_step, stage, sources, icons, out]);
+    return out;
+}
+
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
+
+// The canvas's box in CSS pixels: [left, top, width, height].
+const canvas_box = (b) => b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                 'return [r.left, r.top, r.width, r.height]; })()');
+
+// The picture fills a w x h viewport at 4:3, centred, within a CSS pixel.
+async function check_fills(b, w, h) {
+    const box = await canvas_box(b);
+    const pw = Math.min(w, h * 4 / 3), ph = pw * 3 / 4;
+    if ([box[0] - (w - pw) / 2, box[1] - (h - ph) / 2, box[2] - pw, box[3] - ph].some((d) => Math.abs(d) > 1))
+        fail(`canvas at ${box} in a ${w}x${h} viewport, not ${pw}x${ph} centred`);
+}
+
+const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+                   screenOrientation: { type: 'portraitPrimary', angle: 0 } };
+const LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                    screenOrientation: { type: 'landscapePrimary', angle: 90 } };
+
+// On a phone, by touch alone: the first game upright, the phone turned
+// while the farewell shows, the second session on its side.
+async function main_touch(first, native1, native2) {
+    let server = await serve(web_dir);
+    const browser = await Browser.launch({ width: PORTRAIT.width, height: PORTRAIT.height });
+    const started = Date.now();
+    try {
+        await browser.send('Emulation.setDeviceMetricsOverride', PORTRAIT);
+        await browser.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        await browser.navigate(server.url);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await server.close();
+        await check_fills(browser, PORTRAIT.width, PORTRAIT.height);
+        const page = new Page(browser, true);
+        const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
+        let n = await play(page, first, native1.shots, pointer);
+        await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
+        await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
+        // The first tap let the sound run.
+        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
+                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
+                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+
+        // Two fingers spread over the picture zoom nothing, and a long
+        // press opens no menu.
+        await browser.eval('window.zeltoxMenus = 0; window.addEventListener("contextmenu", ' +
+                           '(e) => { if (!e.defaultPrevented) ++window.zeltoxMenus; })');
+        await browser.send('Input.synthesizePinchGesture', { x: 195, y: 422, scaleFactor: 2, gestureSourceType: 'touch' });
+        await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 422 }] });
+        await sleep(1500);
+        await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const [scale, scroll_y, opened] = await browser.eval('[visualViewport.scale, scrollY, window.zeltoxMenus]');
+        if (scale !== 1 || scroll_y !== 0 || opened !== 0) fail(`after a pinch and a long press: zoom ${scale}, ` +
+                                                                    `scrolled ${scroll_y}, ${opened} menus`);
+
+        await browser.send('Emulation.setDeviceMetricsOverride', LANDSCAPE);
+        await browser.until(`innerWidth == ${LANDSCAPE.width}`, 'the page to turn', 3000);
+        await sleep(100);
+        await check_fills(browser, LANDSCAPE.width, LANDSCAPE.height);
+        server = await serve(web_dir, server.port);
+        await browser.reload();
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        await check_fills(browser, LANDSCAPE.width, LANDSCAPE.height);
+        n += await play(new Page(browser, true), SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+        if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
+        console.log(`${n} screens compared by touch in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+}
 
 async function main() {
     const dir = path.join(work, 'data');
     fs.cpSync(data_dir, dir, { recursive: true });
     const first = first_session(data_dir), native1 = run_headless(dir, first, 'first');
     const native2 = run_headless(dir, SECOND_SESSION, 'second');
+    if (mode === '--touch') {
+        await main_touch(first, native1, native2);
+        if (failures.length === 0) fs.rmSync(work, { recursive: true, force: true });
+        process.exit(failures.length === 0 ? 0 : 1);
+    }
     let server = await serve(web_dir);
     // Wide: bars left and right, at one device pixel per CSS pixel.
     const browser = await Browser.launch({ width: 1280, height: 800 });
     const started = Date.now();
     try {
+        await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH_LAYOUT });
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await check_layout(browser, 'first load');
+        await browser.until(WORKER_ACTIVE, 'the service worker');
+        await check_cache(browser, web_dir, server.url, 'offline copy');
         await server.close();
-        // The browser holds the sound back until the first click or key,
-        // and nothing is rendered for it meanwhile.
-        const held = await browser.eval('[Module.zeltoxAudio.state, Module.zeltoxAudioFrames]');
-        if (held[0] !== 'suspended' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
+        // The sound waits for the first click or key (the page opens its
+        // audio context then), and nothing is rendered for it meanwhile.
+        const held = await browser.eval('[Module.zeltoxAudio ? Module.zeltoxAudio.state : "not open", Module.zeltoxAudioFrames]');
+        if (held[0] === 'running' || held[1] !== 0) fail(`before any input the sound is ${held[0]}, ${held[1]} frames`);
         const page = new Page(browser);
         const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
-        let n = await play(page, first, native1.shots, pointer);
+        // The page's script also hides the page in the first bonus game,
+        // before the click that ends it.
+        const first_page = first.replace('click 250 190\n', 'hide\nclick 250 190\n');
+        let n = await play(page, first_page, native1.shots, pointer);
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         const farewell = browser.console.join('\n');
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
@@ -287,9 +529,10 @@ async function main() {
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
                            { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
-        server = await serve(web_dir, server.port);
-        await browser.reload();
-        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        // No server: the worker's copy plays.
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again offline');
+        await check_layout(browser, 'offline reload');
         const box = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
                                        'return [r.left, r.top, r.width, r.height]; })()');
         if (Math.abs(box[2] - 700) > 0.5 || Math.abs(box[3] - 525) > 0.5 || Math.abs(box[1] - 187.5) > 0.5)
@@ -307,6 +550,16 @@ async function main() {
         await browser.until('!!document.fullscreenElement', 'fullscreen from the button', 3000);
         await browser.key('F11', 'F11');
         await browser.until('!document.fullscreenElement', 'F11 to leave fullscreen', 3000);
+
+        // A new build at the same address: its worker takes over and its
+        // cache replaces the old one.
+        const web2 = another_build(web_dir);
+        server = await serve(web2, server.port);
+        await browser.reload(false);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the new build to start');
+        await browser.until(`(async () => (await caches.keys()).join() == ${JSON.stringify(worker_of(web2, server.url).version)})()`,
+                            'the new build\'s cache alone', 20000).catch(() => {});
+        await check_cache(browser, web2, server.url, 'new build');
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {

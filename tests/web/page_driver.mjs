@@ -3,39 +3,15 @@
 // build/web from 127.0.0.1, and reads indexed PNG shots of zeltox-headless.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const TYPES = {
-    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-};
-
-// A static server for one directory, on port (0: any free one); resolves
-// to { url, port, close }.
-export function serve(dir, port = 0) {
-    dir = path.resolve(dir);
-    const server = http.createServer((req, res) => {
-        const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-        const file = path.join(dir, name === '/' ? 'index.html' : path.normalize(name).replace(/^([/\\])+/, ''));
-        if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                             'Cache-Control': 'no-store' });
-        fs.createReadStream(file).pipe(res);
-    });
-    return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        port: server.address().port,
-        close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
-    })));
-}
+// The test serves the page as make serve-web does (compressed copies,
+// MIME types, cache headers).
+export { serve } from '../../scripts/web-server.mjs';
 
 export class Browser {
     // Starts Chromium with its own profile directory (IndexedDB lives there,
@@ -126,7 +102,8 @@ export class Browser {
         await loaded;
     }
 
-    async reload() {
+    // ignoreCache also passes by the page's service worker.
+    async reload(ignoreCache = true) {
         this.console = [];
         const loaded = new Promise((resolve) => {
             const l = (msg) => {
@@ -137,7 +114,7 @@ export class Browser {
             };
             this.listeners.push(l);
         });
-        await this.send('Page.reload', { ignoreCache: true });
+        await this.send('Page.reload', { ignoreCache });
         await loaded;
     }
 

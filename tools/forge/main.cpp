@@ -8,7 +8,6 @@
 //   zeltox-forge --showcase DIR     the data set with a small level set and
 //                                   showcase.script, a walk for the
 //                                   headless runner (tools/shots.sh)
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <system_error>
 
 #include "forge_art.h"
+#include "platform/common/atomic_write.h"
 #include "showcase.h"
 
 namespace {
@@ -38,18 +38,13 @@ bool make_dir(const std::string& dir) {
     return true;
 }
 
-// Written whole or not at all: a temporary file renamed over the old one.
-// Returns 0, or the errno of the step that failed.
-int write_whole(const std::string& path, const Bytes& bytes) {
-    const std::string temp = path + ".forge-tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return errno;
-    int error = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno;
-    if (std::fclose(f) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) std::remove(temp.c_str());
-    return error;
+// Written whole or not at all, never through a planted symlink. Returns
+// true, or false with the message printed.
+bool write_whole(const std::string& path, const Bytes& bytes) {
+    std::string error;
+    if (write_output_file(path, bytes.data(), bytes.size(), &error)) return true;
+    std::fprintf(stderr, "zeltox-forge: %s\n", error.c_str());
+    return false;
 }
 
 int forge(const std::string& dir, bool force) {
@@ -65,10 +60,7 @@ int forge(const std::string& dir, bool force) {
             std::printf("zeltox-forge: kept %s (use --force to replace it)\n", path.c_str());
             continue;
         }
-        if (const int error = write_whole(path, file.bytes); error != 0) {
-            std::fprintf(stderr, "zeltox-forge: cannot write %s: %s\n", path.c_str(), std::strerror(error));
-            return 1;
-        }
+        if (!write_whole(path, file.bytes)) return 1;
         ++written;
     }
     std::printf("zeltox-forge: wrote %d files to %s\n", written, dir.c_str());
@@ -92,11 +84,7 @@ int showcase(const std::string& dir) {
     for (const auto& [name, bytes] :
          {std::pair<std::string, Bytes>{"VIDUVI.LEV", forge_showcase_levels()},
           std::pair<std::string, Bytes>{"showcase.script", Bytes(script.begin(), script.end())}}) {
-        if (const int error = write_whole(dir + "/" + name, bytes); error != 0) {
-            std::fprintf(stderr, "zeltox-forge: cannot write %s/%s: %s\n", dir.c_str(), name.c_str(),
-                         std::strerror(error));
-            return 1;
-        }
+        if (!write_whole(dir + "/" + name, bytes)) return 1;
     }
     return 0;
 }

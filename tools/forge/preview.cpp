@@ -6,6 +6,7 @@
 
 #include "forge_art.h"
 #include "formats/png/png.h"
+#include "platform/common/atomic_write.h"
 #include "preview.h"
 #include "screens.h"
 
@@ -66,11 +67,11 @@ bool write_preview(const std::string& dir, const std::string& name, const Canvas
     uint8_t rgb[FORGE_PALETTE_SIZE];
     palette_rgb8(rgb);
     const std::string path = dir + "/" + name;
-    if (!png_write_indexed(path.c_str(), c.width, c.height, c.pixels.data(), rgb)) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> file = png_encode_indexed(c.width, c.height, c.pixels.data(), rgb);
+    std::string why = "cannot write " + path;
+    if (!file.empty() && write_output_file(path, file.data(), file.size(), &why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 bool forge_previews(const std::string& dir, std::string* error) {

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/common/atomic_write.h"
 #include "platform/common/host_paths.h"
+#include "platform/common/read_file.h"
 #include "platform/headless/headless.h"
 #include "platform/journal/journal.h"
 #include "platform/program.h"
@@ -47,24 +50,10 @@ bool is_directory(const std::string& path) {
 
 // Whether the runner can write this file at exit: checked up front, so a
 // long run does not end without its console or trace.
-bool writable_file(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
-    const size_t slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    return is_directory(parent) && ::access(parent.c_str(), W_OK) == 0;
-}
+bool writable_file(const std::string& path) { return output_file_writable(path); }
 
-bool read_text(const std::string& path, std::string* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
+// A script longer than this is no script a test or a person wrote.
+constexpr size_t MAX_SCRIPT_BYTES = 256u << 20;
 
 }  // namespace
 
@@ -198,6 +187,13 @@ int main(int argc, char** argv) {
         if (!record_path.empty()) fail("--replay and --record exclude each other");
         std::string error;
         bool refused = false;
+        // A FIFO or a device is no journal: refused before any read waits on it.
+        const int fd = open_regular_file(replay_path, &error);
+        if (fd < 0) {
+            std::fprintf(stderr, "zeltox-headless: cannot read the journal %s: %s\n", replay_path.c_str(), error.c_str());
+            return 1;
+        }
+        close(fd);
         if (!journal_replay_start(replay_path, &error, &refused)) {
             std::fprintf(stderr, "zeltox-headless: %s\n", error.c_str());
             return refused ? JOURNAL_MISMATCH_STATUS : 1;
@@ -208,7 +204,11 @@ int main(int argc, char** argv) {
         program_exit(0);
     }
     if (script_given) {
-        if (!read_text(script_path, &script_text)) fail("--script: cannot read '" + script_path + "'");
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!read_regular_file(script_path, MAX_SCRIPT_BYTES, &bytes, &why))
+            fail("--script: cannot read '" + script_path + "': " + why);
+        script_text.assign(bytes.begin(), bytes.end());
         if (script_text.find('\0') != std::string::npos) fail(script_path + ": not a text file");
     }
     // Without a script the run ends at the first input read.

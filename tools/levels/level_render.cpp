@@ -5,6 +5,7 @@
 
 #include "formats/png/png.h"
 #include "gfx/font.h"
+#include "platform/common/atomic_write.h"
 #include "puzzle/level_set.h"
 
 namespace {
@@ -139,17 +140,16 @@ std::vector<uint8_t> palette_rgb8(const std::vector<uint8_t>& palette6) {
 }
 
 bool write_png(Canvas& c, const RenderAssets& a, const std::string& path, std::string* error) {
-    if (!png_write_indexed(path.c_str(), c.w, c.h, c.px.data(), palette_rgb8(a.palette).data())) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> file = png_encode_indexed(c.w, c.h, c.px.data(), palette_rgb8(a.palette).data());
+    *error = "cannot write " + path;
+    return !file.empty() && write_output_file(path, file.data(), file.size(), error);
 }
 
 // A data file of exactly size bytes; optional ones may be missing.
 bool load_exact(const std::string& path, size_t size, bool required, std::vector<uint8_t>* bytes, std::string* error) {
     std::string why;
-    if (!read_whole_file(path, bytes, &why)) {
+    uint64_t file_size = 0;
+    if (!read_input_file(path, size, bytes, &file_size, &why)) {
         bytes->clear();
         if (required) *error = why;
         return !required;
@@ -158,7 +158,6 @@ bool load_exact(const std::string& path, size_t size, bool required, std::vector
         *error = path + " has " + std::to_string(bytes->size()) + " bytes, not " + std::to_string(size);
         return false;
     }
-    bytes->resize(size);
     return true;
 }
 

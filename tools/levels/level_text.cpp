@@ -11,7 +11,8 @@ const char* const HEADER =
     "# Zeltox level set (zeltox-levels export). A level without a block is all zero.\n"
     "# code: the five pass-code symbols, A..E from left to right on the pass-code screen, - for none\n"
     "# goal, start: rows 1..6 top to bottom, columns 1..6 left to right; 0 = empty cell\n"
-    "# border FIELD COL ROW TILE: a cell of column or row 0 or 7 that is not 0\n";
+    "# border FIELD COL ROW TILE: a cell of column or row 0 or 7 that is not 0\n"
+    "# a set without levels has the line: empty\n";
 
 constexpr int GRID = 6;
 
@@ -98,17 +99,25 @@ struct Block {
     bool border_seen[2][BOARD_SIZE] = {};
 };
 
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
 struct Parser {
     LevelSetImage set;
     std::vector<std::string>* errors;
+    uint64_t error_count = 0;
     int level_line[LEVEL_COUNT] = {};
+    int first_level_line = 0;  // any 'level' line, good or bad
+    int empty_line = 0;
+    int line_number = 0;
     Block block;
     int grid_field = -1;  // F_GOAL or F_START while its rows are read
     int grid_rows = 0;
     int grid_line = 0;
     bool skipping = false;  // after a bad 'level' line, until the next one
 
-    void error(int line, const std::string& text) { errors->push_back("line " + std::to_string(line) + ": " + text); }
+    void error(int line, const std::string& text) {
+        if (++error_count <= LEVEL_TEXT_MAX_MESSAGES) errors->push_back("line " + std::to_string(line) + ": " + text);
+    }
 
     LevelRecord* record() { return block.index >= 0 ? &set.records[block.index] : nullptr; }
 
@@ -166,6 +175,8 @@ struct Parser {
         const std::string& k = w[0];
         if (k == "level") {
             end_block();
+            if (first_level_line == 0) first_level_line = line;
+            if (empty_line != 0) error(line, "a level in a set that says 'empty' (line " + std::to_string(empty_line) + ")");
             skipping = true;
             int v;
             if (w.size() != 2 || !parse_number(w[1], 9999, &v)) {
@@ -233,11 +244,101 @@ struct Parser {
             }
             block.border_seen[which][cell] = true;
             (which == 0 ? record()->goal_field : record()->start_field)[cell] = static_cast<uint8_t>(v);
+        } else if (k == "empty") {
+            if (w.size() != 1 || empty_line != 0 || first_level_line != 0) {
+                error(line, first_level_line != 0 ? "'empty' in a set with levels (line " +
+                                                        std::to_string(first_level_line) + ")"
+                                                  : "'empty' stands alone, once");
+                return;
+            }
+            empty_line = line;
         } else {
             error(line, "unknown word '" + k + "'");
         }
     }
+
+    // One line without its ending; too_long when it was cut at the cap.
+    void line(std::string text, bool too_long) {
+        ++line_number;
+        if (line_number == 1 && text.rfind(BYTE_ORDER_MARK, 0) == 0) text.erase(0, 3);
+        if (too_long) {
+            error(line_number, "longer than " + std::to_string(LEVEL_TEXT_MAX_LINE) + " bytes: this is not a level text");
+            return;
+        }
+        if (text.find('\0') != std::string::npos) {
+            error(line_number, "a NUL byte: this is not a text file");
+            return;
+        }
+        const std::vector<std::string> w = words_of(text);
+        if (w.empty()) return;
+        if (skipping && w[0] != "level") return;  // the bad level line was reported
+        if (grid_field >= 0) {
+            // A row of numbers, unless a keyword breaks the grid off early.
+            const char c = w[0][0];
+            if (c >= '0' && c <= '9') {
+                grid_row(w, line_number);
+                return;
+            }
+            end_grid(line_number);
+        }
+        keyword(w, line_number);
+    }
+
+    bool finish(LevelSetImage* out) {
+        end_grid(line_number + 1);
+        end_block();
+        if (first_level_line == 0 && empty_line == 0)
+            error(line_number > 0 ? line_number : 1,
+                  "no level in the text; a set meant to have none says so with the line 'empty'");
+        if (error_count != 0) return false;
+        *out = set;
+        return true;
+    }
 };
+
+// Cuts a byte stream into lines at LF, CRLF or CR, each at most
+// LEVEL_TEXT_MAX_LINE bytes held.
+struct LineSplitter {
+    Parser& parser;
+    std::string pending;
+    bool too_long = false;
+    bool after_cr = false;  // a CR ended the last line: an LF right after belongs to it
+
+    void feed(const char* data, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const char c = data[i];
+            if (after_cr) {
+                after_cr = false;
+                if (c == '\n') continue;
+            }
+            if (c == '\n' || c == '\r') {
+                end_line();
+                after_cr = c == '\r';
+            } else if (pending.size() < LEVEL_TEXT_MAX_LINE) {
+                pending += c;
+            } else {
+                too_long = true;
+            }
+        }
+    }
+
+    void end_line() {
+        parser.line(pending, too_long);
+        pending.clear();
+        too_long = false;
+    }
+
+    void finish() {
+        if (!pending.empty() || too_long) end_line();
+    }
+};
+
+Parser* new_parser(std::vector<std::string>* errors) {
+    Parser* p = new Parser();
+    std::memset(&p->set, 0, sizeof p->set);
+    p->errors = errors;
+    return p;
+}
 
 }  // namespace
 
@@ -257,44 +358,33 @@ std::string export_level_text(const LevelSetImage& set) {
         append_borders(out, "goal", r.goal_field);
         append_borders(out, "start", r.start_field);
     }
+    if (out.size() == std::strlen(HEADER)) out += "\nempty\n";
     return out;
 }
 
-bool import_level_text(const std::string& text, LevelSetImage* set, std::vector<std::string>* errors) {
-    Parser p;
-    std::memset(&p.set, 0, sizeof p.set);
-    p.errors = errors;
-    const size_t errors_before = errors->size();
-    int line_number = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find('\0') != std::string::npos) {
-            p.error(line_number, "a NUL byte: this is not a text file");
-            continue;
-        }
-        const std::vector<std::string> w = words_of(line);
-        if (w.empty()) continue;
-        if (p.skipping && w[0] != "level") continue;  // the bad level line was reported
-        if (p.grid_field >= 0) {
-            // A row of numbers, unless a keyword breaks the grid off early.
-            const char c = w[0][0];
-            if (c >= '0' && c <= '9') {
-                p.grid_row(w, line_number);
-                continue;
-            }
-            p.end_grid(line_number);
-        }
-        p.keyword(w, line_number);
-    }
-    p.end_grid(line_number + 1);
-    p.end_block();
-    if (errors->size() != errors_before) return false;
-    *set = p.set;
-    return true;
+bool import_level_text(const std::string& text, LevelSetImage* set, std::vector<std::string>* errors,
+                       uint64_t* error_count) {
+    Parser* p = new_parser(errors);
+    LineSplitter lines{*p, {}};
+    lines.feed(text.data(), text.size());
+    lines.finish();
+    const bool ok = p->finish(set);
+    if (error_count != nullptr) *error_count = p->error_count;
+    delete p;
+    return ok;
+}
+
+bool import_level_stream(std::FILE* in, LevelSetImage* set, std::vector<std::string>* errors,
+                         uint64_t* error_count, bool* read_error) {
+    Parser* p = new_parser(errors);
+    LineSplitter lines{*p, {}};
+    static char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) lines.feed(chunk, got);
+    *read_error = std::ferror(in) != 0;
+    lines.finish();
+    const bool ok = p->finish(set) && !*read_error;
+    if (error_count != nullptr) *error_count = p->error_count;
+    delete p;
+    return ok;
 }

@@ -1,4 +1,8 @@
 // zeltox-levels: the level set as text, as pictures, checked, and solved.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +13,7 @@
 #include "level_file.h"
 #include "level_render.h"
 #include "level_text.h"
+#include "platform/common/read_file.h"
 #include "solver.h"
 #include "puzzle/level_set.h"
 
@@ -33,7 +38,10 @@ const char* const HELP_IMPORT =
     "zeltox-levels import TEXT [-o SET]\n"
     "  Turns the text form back into the 20250-byte level-set file, to standard output\n"
     "  or to SET (replaced whole or not at all). TEXT may be - for standard input.\n"
-    "  Every error is reported with its line number, and nothing is written then.\n";
+    "  Lines end in LF, CRLF or CR. A text without a level block is an error unless\n"
+    "  it has the line 'empty' (a set meant to hold no level). Every error is\n"
+    "  reported with its line number (the first 100, then their count), and nothing\n"
+    "  is written then.\n";
 const char* const HELP_RENDER =
     "zeltox-levels render SET --data DIR --level N -o PNG\n"
     "zeltox-levels render SET --data DIR --all -o PNG\n"
@@ -46,16 +54,18 @@ const char* const HELP_CHECK =
     "  Lists what is wrong with the set: codes shared by complete levels (the game\n"
     "  takes the first), starts that already match their goal, values outside the\n"
     "  tiles 1..71, move limits of 0 on levels with tiles, codes with gaps or with\n"
-    "  values no symbol has, and levels whose goal cannot be reached at all.\n"
-    "  Exit status 0 only when there is nothing to report.\n";
+    "  values no symbol has, levels whose goal cannot be reached at all, and a set\n"
+    "  without a single complete level. Exit status 0 only when there is nothing\n"
+    "  to report.\n";
 const char* const HELP_SOLVE =
     "zeltox-levels solve SET --level N [--max-pushes D] [--memory MIB]\n"
     "  Finds a shortest push sequence from the level's start to its goal, by a\n"
     "  breadth-first search from both ends. Prints it as clicks for the headless\n"
     "  runner's script, with the pushes in words (\"right 3\": the held tile pushed\n"
     "  in from the right into row 3). D defaults to the level's move limit (30 when\n"
-    "  it is 0); the search uses at most MIB mebibytes (default 1024). Exit status 0\n"
-    "  with a solution, 1 without one.\n";
+    "  it is 0); the search uses at most MIB mebibytes (default 1024, never more\n"
+    "  than the machine has). A start equal to its goal needs a push as well, so\n"
+    "  D 0 finds nothing. Exit status 0 with a solution, 1 without one.\n";
 
 int usage() {
     std::fputs(USAGE, stderr);
@@ -144,15 +154,26 @@ int cmd_export(const Args& a) {
 }
 
 int cmd_import(const Args& a) {
-    std::vector<uint8_t> bytes;
     std::string error;
-    if (!read_whole_file(a.input, &bytes, &error)) return fail(error);
+    const bool from_stdin = a.input == "-";
+    const int fd = from_stdin ? 0 : open_regular_file(a.input, &error);
+    if (fd < 0) return fail(error);
+    std::FILE* in = from_stdin ? stdin : fdopen(fd, "rb");
+    if (in == nullptr) return fail("cannot read " + a.input);
     LevelSetImage set;
     std::vector<std::string> errors;
-    if (!import_level_text(std::string(bytes.begin(), bytes.end()), &set, &errors)) {
+    uint64_t count = 0;
+    bool read_error = false;
+    const bool ok = import_level_stream(in, &set, &errors, &count, &read_error);
+    if (!from_stdin) std::fclose(in);
+    if (read_error) return fail("cannot read " + a.input);
+    if (!ok) {
         for (const std::string& e : errors) std::fprintf(stderr, "%s:%s\n", a.input.c_str(), e.substr(5).c_str());
-        std::fprintf(stderr, "zeltox-levels: %zu error%s, nothing written\n", errors.size(),
-                     errors.size() == 1 ? "" : "s");
+        if (count > errors.size())
+            std::fprintf(stderr, "zeltox-levels: %llu more errors not shown\n",
+                         static_cast<unsigned long long>(count - errors.size()));
+        std::fprintf(stderr, "zeltox-levels: %llu error%s, nothing written\n", static_cast<unsigned long long>(count),
+                     count == 1 ? "" : "s");
         return 1;
     }
     return emit(a, level_set_bytes(set));
@@ -177,9 +198,25 @@ int cmd_check(const Args& a) {
     for (const LevelProblem& p : problems) std::printf("level %d: %s\n", p.level, p.text.c_str());
     int complete = 0;
     for (const LevelRecord& r : set.records) complete += level_is_complete(r);
-    std::printf("%d complete level%s, %zu problem%s\n", complete, complete == 1 ? "" : "s", problems.size(),
-                problems.size() == 1 ? "" : "s");
-    return problems.empty() ? 0 : 1;
+    // A set the game has nothing to play in is a problem of its own.
+    if (complete == 0) std::printf("no complete level: the game has nothing to play\n");
+    std::printf("%d complete level%s, %zu problem%s\n", complete, complete == 1 ? "" : "s",
+                problems.size() + (complete == 0), problems.size() + (complete == 0) == 1 ? "" : "s");
+    return problems.empty() && complete > 0 ? 0 : 1;
+}
+
+// The memory a search may take: never more than the machine has or a limit
+// on the process allows, as the system would end the search before the
+// bound could stop it there.
+uint64_t usable_memory(uint64_t asked) {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0) asked = std::min(asked, static_cast<uint64_t>(pages) * static_cast<uint64_t>(page));
+    for (const int limit : {RLIMIT_AS, RLIMIT_DATA}) {
+        struct rlimit rl;
+        if (getrlimit(limit, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
+            asked = std::min(asked, static_cast<uint64_t>(rl.rlim_cur));
+    }
+    return asked;
 }
 
 int cmd_solve(const Args& a) {
@@ -189,7 +226,7 @@ int cmd_solve(const Args& a) {
     const LevelRecord& r = set.records[a.level];
     SolveLimits limits;
     limits.max_pushes = a.max_pushes >= 0 ? a.max_pushes : r.move_limit != 0 ? r.move_limit : 30;
-    limits.memory_bytes = static_cast<uint64_t>(a.memory_mib) << 20;
+    limits.memory_bytes = usable_memory(static_cast<uint64_t>(a.memory_mib) << 20);
     const SolveResult s = solve_level(r, limits);
     std::fprintf(stderr, "zeltox-levels: %llu positions stored, %llu pushes tried in %.2f s\n",
                  static_cast<unsigned long long>(s.positions), static_cast<unsigned long long>(s.pushes_tried),

@@ -91,6 +91,46 @@ uint64_t* map_zeroed(uint64_t bytes) {
     return static_cast<uint64_t*>(p);
 }
 
+// The positions of a layer, in memory straight from the system as well: a
+// layer can outgrow what the machine has, and then the search must stop
+// with the memory bound, not end in an exception.
+struct WordArray {
+    uint64_t* data = nullptr;
+    size_t size = 0;      // words
+    size_t capacity = 0;  // words
+    WordArray() = default;
+    WordArray(const WordArray&) = delete;
+    WordArray& operator=(const WordArray&) = delete;
+    ~WordArray() { release(); }
+
+    uint64_t bytes() const { return capacity * sizeof(uint64_t); }
+    void release() {
+        if (data) munmap(data, bytes());
+        data = nullptr;
+        size = capacity = 0;
+    }
+    // Room for `words` in all; false (array unchanged) when the memory is not there.
+    bool reserve(size_t words) {
+        if (words <= capacity) return true;
+        const size_t want = words * sizeof(uint64_t);
+        void* p = data ? mremap(data, bytes(), want, MREMAP_MAYMOVE)
+                       : mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        data = static_cast<uint64_t*>(p);
+        capacity = words;
+        return true;
+    }
+    void append(const uint64_t* words, size_t n) {
+        std::memcpy(data + size, words, n * sizeof(uint64_t));
+        size += n;
+    }
+    void swap(WordArray& other) {
+        std::swap(data, other.data);
+        std::swap(size, other.size);
+        std::swap(capacity, other.capacity);
+    }
+};
+
 template <int W>
 struct Table {
     uint64_t* slots = nullptr;
@@ -177,7 +217,7 @@ struct Search {
     const Codec& codec;
     const SolveLimits& limits;
     Table<W> tables[2];                 // 0: from the start, 1: from the goal
-    std::vector<uint64_t> frontier[2];  // entries of the last layer, W words each
+    WordArray frontier[2];  // entries of the last layer, W words each
     int depth[2] = {0, 0};
     SolveResult result;
     Clock::time_point began = Clock::now();
@@ -218,14 +258,21 @@ struct Search {
         for (int move : to_goal) result.pushes.push_back(push_of(inverse(move)));
     }
 
-    uint64_t allocated(const std::vector<uint64_t>& next) const {
-        return tables[0].bytes() + tables[1].bytes() +
-               (frontier[0].capacity() + frontier[1].capacity() + next.capacity()) * sizeof(uint64_t);
+    uint64_t allocated(const WordArray& next) const {
+        return tables[0].bytes() + tables[1].bytes() + frontier[0].bytes() + frontier[1].bytes() + next.bytes();
+    }
+
+    // Room in next for one more entry: the array doubles while that fits in
+    // the bound and the system has the memory.
+    bool room_in(WordArray& next) const {
+        if (next.size + W <= next.capacity) return true;
+        const size_t more = next.capacity > 0 ? next.capacity : 1024 * W;
+        return allocated(next) + more * sizeof(uint64_t) <= limits.memory_bytes && next.reserve(next.capacity + more);
     }
 
     // Room for one more entry in table s: the table doubles while old and
     // new fit in the bound together, and fills to 7/8 once it cannot.
-    bool make_room(int s, const std::vector<uint64_t>& next) {
+    bool make_room(int s, const WordArray& next) {
         Table<W>& t = tables[s];
         if (t.used + 1 <= t.capacity() / 4 * 3) return true;
         const uint64_t bigger = t.capacity() * 2;
@@ -237,17 +284,17 @@ struct Search {
     bool expand(int s) {
         Table<W>& own = tables[s];
         const Table<W>& other = tables[1 - s];
-        std::vector<uint64_t> next;
+        WordArray next;
         uint64_t key[W], child[W];
         Board board, moved;
         uint64_t count = 0;
-        const std::vector<uint64_t>& layer = frontier[s];
-        for (size_t at = 0; at < layer.size(); at += W) {
+        const WordArray& layer = frontier[s];
+        for (size_t at = 0; at < layer.size; at += W) {
             if ((++count & 1023) == 0 && limits.max_seconds > 0 && elapsed() > limits.max_seconds) {
                 result.status = SOLVE_TIME_BOUND;
                 return true;
             }
-            std::memcpy(key, layer.data() + at, sizeof key);
+            std::memcpy(key, layer.data + at, sizeof key);
             const int came_by = static_cast<int>((key[W - 1] >> MOVE_SHIFT) & 0x1F);
             key[W - 1] &= ~META_MASK;
             const int hand = codec.unpack<W>(key, board);
@@ -278,12 +325,11 @@ struct Search {
                 std::memcpy(child, children[c], sizeof child);
                 child[W - 1] |= OCCUPIED | (static_cast<uint64_t>(moves[c]) << MOVE_SHIFT);
                 if (!own.insert(child, hashes[c])) continue;
-                if (next.size() + W > next.capacity() &&
-                    allocated(next) + next.capacity() * sizeof(uint64_t) > limits.memory_bytes) {
+                if (!room_in(next)) {
                     result.status = SOLVE_MEMORY_BOUND;
                     return true;
                 }
-                next.insert(next.end(), child, child + W);
+                next.append(child, W);
                 if (other.find(children[c], hashes[c]) >= 0) {
                     found(children[c]);
                     return true;
@@ -292,7 +338,7 @@ struct Search {
         }
         ++depth[s];
         frontier[s].swap(next);
-        if (frontier[s].empty()) {
+        if (frontier[s].size == 0) {
             result.status = SOLVE_IMPOSSIBLE;
             result.reason = "every position reachable from the " + std::string(s == 0 ? "start" : "goal") +
                             " was tried: the goal cannot be reached";
@@ -312,13 +358,17 @@ struct Search {
             codec.pack<W>(s == 0 ? start : goal, entry);
             entry[W - 1] |= OCCUPIED | (ROOT_MOVE << MOVE_SHIFT);
             tables[s].insert(entry);
-            frontier[s].assign(entry, entry + W);
+            if (!frontier[s].reserve(1024 * W)) {
+                result.status = SOLVE_MEMORY_BOUND;
+                return;
+            }
+            frontier[s].append(entry, W);
         }
         result.status = SOLVE_NOT_WITHIN;
         // A path found while a layer is added is a shortest one: nothing
         // reached so far on one side met anything on the other.
         while (depth[0] + depth[1] < limits.max_pushes) {
-            const int s = frontier[1].size() < frontier[0].size() ? 1 : 0;
+            const int s = frontier[1].size < frontier[0].size ? 1 : 0;
             if (expand(s)) break;
         }
         if (result.status == SOLVE_NOT_WITHIN || result.status == SOLVE_MEMORY_BOUND ||
@@ -381,7 +431,16 @@ SolveResult solve_level(const LevelRecord& level, const SolveLimits& limits) {
             return r;
         }
     }
-    if (std::memcmp(level.start_field, level.goal_field, BOARD_SIZE) == 0) return solve_matching_start(level);
+    if (std::memcmp(level.start_field, level.goal_field, BOARD_SIZE) == 0) {
+        // Still at least one push, so a bound below that finds nothing.
+        SolveResult matching = solve_matching_start(level);
+        if (static_cast<int>(matching.pushes.size()) > limits.max_pushes) {
+            matching.status = SOLVE_NOT_WITHIN;
+            matching.pushes.clear();
+            matching.depth_searched = limits.max_pushes;
+        }
+        return matching;
+    }
 
     Codec codec{};
     int distinct = 0;

@@ -132,8 +132,8 @@ bool read_whole(const char* path, std::vector<uint8_t>* out) {
 
 }  // namespace
 
-bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
-    if (!path || !pixels || !palette_rgb8 || w <= 0 || h <= 0) return false;
+std::vector<uint8_t> png_encode_indexed(int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
+    if (!pixels || !palette_rgb8 || w <= 0 || h <= 0) return {};
     std::string file(reinterpret_cast<const char*>(SIGNATURE), 8);
     std::string ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
@@ -157,19 +157,14 @@ bool png_write_indexed(const char* path, int w, int h, const uint8_t* pixels, co
     std::string packed(packed_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
                   static_cast<uLong>(raw.size()), 6) != Z_OK)
-        return false;
+        return {};
     packed.resize(packed_size);
 #else
     const std::string packed = stored_zlib(raw);
 #endif
     put_chunk(file, "IDAT", packed);
     put_chunk(file, "IEND", std::string());
-
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    return std::vector<uint8_t>(file.begin(), file.end());
 }
 
 bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pixels,

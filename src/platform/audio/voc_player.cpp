@@ -20,14 +20,13 @@ enum BlockType : uint8_t {
 constexpr uint16_t CODEC_PCM8 = 0x0000;
 constexpr uint16_t CODEC_PCM16 = 0x0004;
 constexpr uint16_t ENDLESS = 0xFFFF;
-constexpr uint32_t LOWEST_RATE = 1000;
 constexpr uint32_t HIGHEST_RATE = 1000000;
 
 uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t le24(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 uint32_t le32(const uint8_t* p) { return le24(p) | (static_cast<uint32_t>(p[3]) << 24); }
 
-bool rate_ok(uint32_t rate) { return rate >= LOWEST_RATE && rate <= HIGHEST_RATE; }
+bool rate_ok(uint32_t rate) { return rate >= VOC_LOWEST_RATE && rate <= HIGHEST_RATE; }
 
 // The time constant of the old blocks: 256 - 1000000 / rate.
 uint32_t rate_of_constant(uint8_t tc) { return 1000000u / (256u - tc); }
@@ -190,6 +189,9 @@ void step_frame(VocPlayer* p) {
         }
         p->step = rate;
     }
+    // Silence and repeats count alike: past the longest an effect can
+    // sound, it has ended.
+    if (++p->played >= VOC_MAX_FRAMES) p->done = true;
 }
 
 }  // namespace

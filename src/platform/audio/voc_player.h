@@ -10,6 +10,17 @@
 // repeat (count 0xFFFF) is bounded the same way, so every effect ends.
 constexpr uint32_t VOC_MAX_REPEATS = 8;
 
+// The slowest sample rate a sound block may give.
+constexpr uint32_t VOC_LOWEST_RATE = 1000;
+
+// The longest an effect sounds: the whole voice buffer as 8-bit mono
+// samples at the lowest rate, played with every repeat (585 s). Silence
+// blocks (up to 65536 frames each at 3906 Hz, a hundred of them in 727
+// bytes) and repeats of them could otherwise go on for hours; at this many
+// output frames every effect has ended, so a wait for its end ends too.
+constexpr uint64_t VOC_MAX_SECONDS = uint64_t{VOICE_DATA_LIMIT} * (1 + VOC_MAX_REPEATS) / VOC_LOWEST_RATE;
+constexpr uint64_t VOC_MAX_FRAMES = VOC_MAX_SECONDS * SOUND_RATE;
+
 struct VocFormat {
     uint32_t rate;     // source frames per second
     uint8_t bits;      // 8 (unsigned) or 16 (signed, little-endian)
@@ -48,6 +59,7 @@ struct VocPlayer {
     uint32_t step;
     bool source_done;
     bool done;
+    uint64_t played;  // output frames so far, against VOC_MAX_FRAMES
 };
 
 // Starts playing at the block at offset first of data (size bytes). An
@@ -55,7 +67,8 @@ struct VocPlayer {
 void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first);
 
 // Writes up to frames stereo frames (left, right, 16-bit range) to out and
-// returns how many were written; fewer than asked only at the end.
+// returns how many were written; fewer than asked only at the end, which
+// comes after VOC_MAX_FRAMES at the latest.
 int voc_render(VocPlayer* p, int32_t* out, int frames);
 
 // As voc_render without the samples: the same frames pass, so the effect

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "formats/png/png.h"
+#include "platform/common/atomic_write.h"
 #include "platform/common/default_dac.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
@@ -75,11 +76,7 @@ bool machine_write_shot(const std::string& name) {
     std::string base = m.shots_dir.empty() ? name : m.shots_dir + "/" + name;
     if (m.mode == VGA_MODE_TEXT || m.mode == 0) {
         const std::string text = machine_text_screen();
-        const std::string path = base + ".txt";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
-        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        return std::fclose(f) == 0 && ok;
+        return write_output_file(base + ".txt", text.data(), text.size(), nullptr);
     }
     uint8_t palette[256 * 3];
     for (int i = 0; i < 256 * 3; ++i) {
@@ -87,7 +84,8 @@ bool machine_write_shot(const std::string& name) {
         palette[i] = static_cast<uint8_t>((v << 2) | (v >> 4));
     }
     const std::string path = base + ".png";
-    return png_write_indexed(path.c_str(), VGA_WIDTH, VGA_HEIGHT, m.pages[m.shown_page], palette);
+    const std::vector<uint8_t> file = png_encode_indexed(VGA_WIDTH, VGA_HEIGHT, m.pages[m.shown_page], palette);
+    return !file.empty() && write_output_file(path, file.data(), file.size(), nullptr);
 }
 
 void headless_set_shots_dir(const char* path) { machine().shots_dir = path ? path : "."; }

@@ -186,14 +186,14 @@ uint8_t* dos_memory(uint16_t segment, uint16_t offset) {
 
 uint8_t dos_peek(uint16_t segment, uint16_t offset) {
     if (journal_replaying()) {
+        headless_sound_replay_peek();
         uint8_t waited = 0;
         const uint8_t value = journal_take_peek(segment, offset, &waited);
         machine_advance(waited);
         return value;
     }
     const uint64_t before = machine().now_ms;
-    uint8_t value = 0;
-    if (!headless_sound_peek(segment, offset, &value)) value = *dos_memory(segment, offset);
+    const uint8_t value = headless_sound_peek(segment, offset);
     journal_note_peek(segment, offset, value, static_cast<uint8_t>(machine().now_ms - before));
     return value;
 }

@@ -54,12 +54,17 @@
 // - Sound: the shared driver stand-ins (src/platform/audio). The FM
 //   driver is resident (when on) at segment FM_DRIVER_SEGMENT on its
 //   vector; the voice driver answers when SCT.DAT is the forge's file and
-//   the voice option is on. Both play against the virtual clock: audio is
+//   the voice option is on; any other voice block answers every call with
+//   AX = 1, as in the window and the page (platform/audio/driver_calls.h).
+//   Both play against the virtual clock: audio is
 //   rendered up to the virtual now at every driver call and status read,
 //   and a read of the voice status word while an effect plays lets 1 ms
 //   pass. With an audio-out file the mixed audio from virtual time 0 to the
 //   exit goes there as a WAV file (16-bit stereo PCM, 49716 Hz); without
-//   one nothing is synthesised.
+//   one nothing is synthesised. On replay the answers are the journal's;
+//   with an audio-out file the stand-ins take the calls the recording's
+//   took as well, at the same virtual times, so the WAV is the one the
+//   recorded run wrote.
 // - Memory: 1 MiB, interrupt vectors all zero at start but the FM driver's;
 //   the pool's size can be set (headless_set_free_memory).
 // - Trace lines "T open NAME", "T missing NAME", "T write NAME BYTES",

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/common/atomic_write.h"
 #include "platform/headless/headless.h"
 #include "platform/journal/journal.h"
 #include "platform/program.h"
@@ -48,13 +49,9 @@ bool expect(const char*& p, char c) {
 
 void write_text_file(const std::string& path, const std::string& text) {
     if (path.empty()) return;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "zeltox-headless: cannot write %s\n", path.c_str());
-        return;
-    }
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    std::string error;
+    if (!write_output_file(path, text.data(), text.size(), &error))
+        std::fprintf(stderr, "zeltox-headless: %s\n", error.c_str());
 }
 
 }  // namespace

@@ -117,13 +117,18 @@ void display_reset();
 void dos_reset();
 void headless_sound_reset();
 
+// A status read taken from the journal: with an audio-out file the audio is
+// rendered up to now first, as the recording's read did.
+void headless_sound_replay_peek();
+
 // Renders the audio up to the virtual now and closes the --audio-out file
 // (at program_exit).
 void headless_sound_finish();
 
-// A read of a sound driver's status byte or word: renders up to now and
-// stores the byte; false for any other address.
-bool headless_sound_peek(uint16_t segment, uint16_t offset, uint8_t* value);
+// A read of memory, which may be a sound driver's status byte or word:
+// renders up to now first, and lets 1 ms pass on a read of the voice
+// status word while an effect plays.
+uint8_t headless_sound_peek(uint16_t segment, uint16_t offset);
 
 // Parses a script; on a bad line stores its number and a message.
 bool script_parse(const char* text, std::vector<ScriptCommand>* out, int* bad_line, std::string* message);

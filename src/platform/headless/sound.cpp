@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
+#include "platform/common/atomic_write.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/machine.h"
 #include "platform/journal/journal.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr uint16_t VOICE_INIT = 3;
 constexpr int BLOCK_FRAMES = 1024;
 constexpr uint32_t WAV_HEADER_BYTES = 44;
 constexpr uint32_t BYTES_PER_FRAME = 4;
@@ -21,11 +22,11 @@ constexpr uint64_t WAV_DATA_MAX = 0xFFFFFFFFu - WAV_HEADER_BYTES;
 
 struct HeadlessSound {
     uint64_t rendered;  // frames since virtual time 0
-    FILE* out;
+    OutputStream out;  // --audio-out, put in place whole at the end
     uint64_t written;  // bytes of samples in the file
 };
 
-HeadlessSound sound = {0, nullptr, 0};
+HeadlessSound sound = {0, {}, 0};
 
 void put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -59,7 +60,7 @@ void catch_up() {
         const uint64_t left = target - sound.rendered;
         const int n = left < BLOCK_FRAMES ? static_cast<int>(left) : BLOCK_FRAMES;
         sound.rendered += static_cast<uint64_t>(n);
-        if (sound.out == nullptr) {
+        if (sound.out.file == nullptr) {
             // Nobody hears it: the drivers keep their timing, nothing is synthesised.
             sound_skip(n);
             continue;
@@ -67,26 +68,26 @@ void catch_up() {
         sound_render(block, n);
         uint8_t bytes[BLOCK_FRAMES * BYTES_PER_FRAME];
         for (int i = 0; i < 2 * n; ++i) put16(bytes + 2 * i, static_cast<uint16_t>(block[i]));
-        std::fwrite(bytes, BYTES_PER_FRAME, static_cast<size_t>(n), sound.out);
+        std::fwrite(bytes, BYTES_PER_FRAME, static_cast<size_t>(n), sound.out.file);
         sound.written += static_cast<uint64_t>(n) * BYTES_PER_FRAME;
     }
 }
 
 void close_audio_out() {
-    if (sound.out == nullptr) return;
+    if (sound.out.file == nullptr) return;
     uint8_t header[WAV_HEADER_BYTES];
     wav_header(header, static_cast<uint32_t>(sound.written < WAV_DATA_MAX ? sound.written : WAV_DATA_MAX));
-    std::fseek(sound.out, 0, SEEK_SET);
-    std::fwrite(header, 1, sizeof header, sound.out);
-    std::fclose(sound.out);
-    sound.out = nullptr;
+    std::fseek(sound.out.file, 0, SEEK_SET);
+    const bool ok = std::fwrite(header, 1, sizeof header, sound.out.file) == sizeof header;
+    if (!output_stream_close(&sound.out) || !ok)
+        std::fprintf(stderr, "zeltox-headless: cannot write %s\n", sound.out.path.c_str());
 }
 
 }  // namespace
 
 void headless_sound_reset() {
-    if (sound.out != nullptr) std::fclose(sound.out);
-    sound = {0, nullptr, 0};
+    output_stream_discard(&sound.out);
+    sound = {0, {}, 0};
     sound_stand_in_reset();
     sound_set_synthesis(false);
     HeadlessMachine& m = machine();
@@ -94,18 +95,23 @@ void headless_sound_reset() {
     sound_voice_enable(m.voice_driver_on);
 }
 
+void headless_sound_replay_peek() {
+    if (sound.out.file != nullptr) catch_up();
+}
+
 void headless_sound_finish() {
     catch_up();
     close_audio_out();
 }
 
-bool headless_sound_peek(uint16_t segment, uint16_t offset, uint8_t* value) {
+uint8_t headless_sound_peek(uint16_t segment, uint16_t offset) {
     catch_up();
-    const SoundStatus which = sound_status_read(segment, offset, value);
+    bool waiting = false;
+    const uint8_t value = driver_peek(segment, offset, &waiting);
     // A read of the status word while an effect plays is a wait for its
     // end: let virtual time pass, as a polling read does.
-    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) machine_advance(1);
-    return which != SOUND_STATUS_NONE;
+    if (waiting) machine_advance(1);
+    return value;
 }
 
 void headless_set_fm_driver(bool on, uint8_t vector) {
@@ -126,17 +132,15 @@ void headless_set_voice_driver(bool on) {
 }
 
 bool headless_set_audio_out(const char* path) {
-    if (sound.out != nullptr) std::fclose(sound.out);
-    sound.out = nullptr;
+    output_stream_discard(&sound.out);
     if (path == nullptr || *path == '\0') {
         sound_set_synthesis(false);
         return true;
     }
-    sound.out = std::fopen(path, "wb");
-    if (sound.out == nullptr) return false;
+    if (!output_stream_open(&sound.out, path, nullptr)) return false;
     uint8_t header[WAV_HEADER_BYTES];
     wav_header(header, 0);
-    std::fwrite(header, 1, sizeof header, sound.out);
+    std::fwrite(header, 1, sizeof header, sound.out.file);
     sound.written = 0;
     sound_set_synthesis(true);
     return true;
@@ -145,19 +149,22 @@ bool headless_set_audio_out(const char* path) {
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
     if (regs == nullptr) return;
     if (journal_replaying()) {
-        // The drivers do not run on replay: their answers are the journal's.
-        const uint16_t bx = regs->bx;
-        if (journal_take_fm_interrupt(vector, regs)) machine_trace("fm " + std::to_string(bx));
+        // The answers are the journal's. With an audio-out file the driver
+        // also takes the call, where the recording's did and at the same
+        // virtual time, so it sounds as it did then.
+        DriverRegs in = *regs;
+        if (!journal_take_fm_interrupt(vector, regs)) return;
+        if (sound.out.file != nullptr) catch_up();
+        machine_trace("fm " + std::to_string(in.bx));
+        if (sound.out.file != nullptr) sound_fm_call(&in);
         return;
     }
     const DriverRegs in = *regs;
-    // Nothing resident on that vector: registers stay as they were.
-    const bool answers = sound_fm_answers(vector);
-    if (answers) {
-        catch_up();
-        machine_trace("fm " + std::to_string(regs->bx));
-        sound_fm_call(regs);
-    }
+    // Rendered up to now before the driver takes the call; nothing
+    // resident on that vector leaves the registers as they were.
+    if (sound_fm_answers(vector)) catch_up();
+    const bool answers = driver_fm_interrupt(vector, regs);
+    if (answers) machine_trace("fm " + std::to_string(in.bx));
     journal_note_fm_interrupt(vector, in, *regs, answers);
 }
 
@@ -166,14 +173,16 @@ void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     catch_up();
     machine_trace("voice " + std::to_string(regs->bx));
     if (journal_replaying()) {
+        DriverRegs in = *regs;
         journal_take_voice_call(segment, regs);
+        if (sound.out.file == nullptr || !sound_voice_block_ours(segment)) return;
+        // It initialises where the recording's did, whatever this run's
+        // --voice-driver says.
+        if (in.bx == VD_INIT) sound_voice_enable(regs->ax == 0);
+        sound_voice_call(&in);
         return;
     }
     const DriverRegs in = *regs;
-    if (sound_voice_block_ours(segment)) {
-        sound_voice_call(regs);
-    } else if (regs->bx == VOICE_INIT) {
-        regs->ax = 1;  // not a driver this machine knows
-    }
+    driver_voice_call(segment, regs);
     journal_note_voice_call(segment, in, *regs);
 }

@@ -14,6 +14,7 @@
 #include <zlib.h>
 #endif
 
+#include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/plain_name.h"
 #include "platform/journal/journal_format.h"
@@ -23,7 +24,7 @@ using namespace journal_codec;
 namespace {
 
 struct Recorder {
-    FILE* file = nullptr;
+    OutputStream out;
     std::string path;
     uint64_t calls = 0;
     // Folding: the literal entries written since the last run, and the
@@ -35,19 +36,27 @@ struct Recorder {
     // File contents written so far, by digest.
     std::unordered_map<uint64_t, std::vector<uint32_t>> blob_ids;
     std::vector<Bytes> blobs;
+    // What the journal holds so far, against the limits a replay enforces.
+    uint64_t bytes = 0;
+    uint64_t ms = 0;
     bool failed = false;
 };
 
 Recorder* recorder = nullptr;
 
+// Room kept below JOURNAL_MAX_BYTES for what ends a journal: the run in
+// progress, the part of a cycle begun, the end entry.
+constexpr uint64_t CLOSING_ROOM = 64u << 10;
+
 void write_bytes(const Bytes& b) {
     // Flushed at once: a session that ends by a signal or a crash keeps all
     // but its last run, which is what a bug report needs.
     if (!recorder->failed && !b.empty() &&
-        (std::fwrite(b.data(), 1, b.size(), recorder->file) != b.size() || std::fflush(recorder->file) != 0)) {
+        (std::fwrite(b.data(), 1, b.size(), recorder->out.file) != b.size() || std::fflush(recorder->out.file) != 0)) {
         recorder->failed = true;
         std::fprintf(stderr, "zeltox: cannot write the journal %s; the recording stops here\n", recorder->path.c_str());
     }
+    recorder->bytes += b.size();
 }
 
 void write_literal(const Bytes& e) {
@@ -77,11 +86,42 @@ void flush_run() {
     for (uint32_t i = 0; i < partial; ++i) write_literal(cycle[i]);
 }
 
+// The journal is full: what is folded so far is written, and nothing more,
+// so it ends as a recording cut off does.
+void stop_full(const char* what) {
+    flush_run();
+    output_stream_close(&recorder->out);
+    recorder->failed = true;
+    std::fprintf(stderr, "zeltox: the journal %s holds %s, all a journal may; the recording stops here\n",
+                 recorder->path.c_str(), what);
+}
+
+// Whether one more call of ms (and the end after it) still fits.
+bool room_for(uint64_t ms, uint64_t bytes) {
+    const Recorder& r = *recorder;
+    if (r.calls + 2 > JOURNAL_MAX_CALLS) {
+        stop_full((std::to_string(JOURNAL_MAX_CALLS) + " calls").c_str());
+        return false;
+    }
+    if (ms > JOURNAL_MAX_MS - r.ms) {
+        stop_full((std::to_string(JOURNAL_MAX_MS / 86400000) + " days").c_str());
+        return false;
+    }
+    if (r.bytes + bytes + CLOSING_ROOM > JOURNAL_MAX_BYTES) {
+        stop_full((std::to_string(JOURNAL_MAX_BYTES >> 20) + " MiB").c_str());
+        return false;
+    }
+    return true;
+}
+
 void note(uint8_t call, const Bytes& args, const Bytes& answer) {
     if (!recorder || recorder->failed) return;
     Recorder& r = *recorder;
-    ++r.calls;
     const Bytes e = encode(call, args, answer);
+    const uint64_t ms = journal_call_ms(call, args.data(), args.size(), answer.data(), answer.size());
+    if (!room_for(ms, e.size())) return;
+    ++r.calls;
+    r.ms += ms;
     if (r.period > 0) {
         if (e == r.history[r.history.size() - r.period + r.run_pos]) {
             if (++r.run_pos == r.period) {
@@ -112,16 +152,13 @@ uint32_t blob_id(const void* data, int32_t got) {
             std::memcmp(r.blobs[id].data(), data, r.blobs[id].size()) == 0)
             return id;
     const uint32_t id = static_cast<uint32_t>(r.blobs.size());
-    r.blobs.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + got);
-    r.blob_ids[digest].push_back(id);
     JournalBytes b;
     b.u8(JOURNAL_TAG_BLOB);
     b.varint(static_cast<uint64_t>(got));
 #ifdef ZELTOX_JOURNAL_STORED
     b.u8(JOURNAL_BLOB_STORED);
     b.varint(static_cast<uint64_t>(got));
-    write_bytes(b.bytes);
-    write_bytes(r.blobs.back());
+    b.raw(data, static_cast<size_t>(got));
 #else
     // Pictures and the like shrink well; the journal keeps them deflated.
     uLongf packed_size = compressBound(static_cast<uLong>(got));
@@ -133,9 +170,13 @@ uint32_t blob_id(const void* data, int32_t got) {
     }
     b.u8(JOURNAL_BLOB_DEFLATED);
     b.varint(packed_size);
-    write_bytes(b.bytes);
-    write_bytes(Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed_size)));
+    b.raw(packed.data(), packed_size);
 #endif
+    // One write, so a journal that fills up never holds half of it.
+    if (!room_for(0, b.bytes.size())) return id;
+    r.blobs.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + got);
+    r.blob_ids[digest].push_back(id);
+    write_bytes(b.bytes);
     return id;
 }
 
@@ -158,13 +199,15 @@ std::map<std::string, std::filesystem::path> data_files() {
 }  // namespace
 
 bool journal_record_start(const std::string& path, const char* backend, std::string* error) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    // Never through a planted symlink; in place under its name once the
+    // header is, so that a crash still leaves the journal asked for.
+    OutputStream out;
+    if (!output_stream_open(&out, path, nullptr)) {
         *error = "cannot write the journal " + path;
         return false;
     }
     recorder = new Recorder();
-    recorder->file = f;
+    recorder->out = out;
     recorder->path = path;
     JournalBytes h;
     h.raw(JOURNAL_MAGIC, sizeof JOURNAL_MAGIC);
@@ -187,7 +230,9 @@ bool journal_record_start(const std::string& path, const char* backend, std::str
         h.u64(journal_digest(contents.data(), contents.size()));
     }
     write_bytes(h.bytes);
+    if (!recorder->failed && !output_stream_publish(&recorder->out)) recorder->failed = true;
     if (recorder->failed) {
+        output_stream_discard(&recorder->out);
         *error = "cannot write the journal " + path;
         return false;
     }
@@ -200,7 +245,7 @@ int journal_end(int status) {
     if (recorder && !recorder->failed) {
         flush_run();
         write_bytes(encode(JOURNAL_END, {}, le32(static_cast<uint32_t>(status))));
-        std::fclose(recorder->file);
+        output_stream_close(&recorder->out);
         recorder->failed = true;  // nothing more is written
     }
     return status;

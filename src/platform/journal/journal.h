@@ -23,6 +23,19 @@
 constexpr int JOURNAL_MISMATCH_STATUS = 5;
 constexpr uint16_t JOURNAL_FORMAT_VERSION = 1;
 
+// What a recording can hold: the recorder stops (the journal then ends cut
+// off) before the session passes any of these, so a journal above them is
+// damaged. A replay is therefore bounded in memory (the file and its
+// contents), in calls and in virtual time.
+constexpr uint64_t JOURNAL_MAX_BYTES = 64ull << 20;   // the file
+constexpr uint64_t JOURNAL_MAX_CALLS = 1ull << 31;    // calls, runs expanded
+constexpr uint64_t JOURNAL_MAX_MS = 7ull * 86400000;  // a week of the replay's clock
+
+// The statuses a recorded session can end with: the game ended or its
+// window was closed (0), the headless script ran out (3), the headless
+// time limit passed (4).
+bool journal_end_status_valid(int64_t status);
+
 // The calls, as numbered in the file.
 enum JournalCall : uint8_t {
     JOURNAL_DELAY = 1,
@@ -72,11 +85,20 @@ struct Journal {
     std::vector<std::vector<uint8_t>> blobs;  // file contents read, each once
     bool ended = false;                       // the last entry is JOURNAL_END
     uint64_t call_count = 0;                  // calls with the runs expanded
+    uint64_t replay_ms = 0;                   // virtual time the replay's clock moves by
+    size_t entries_at = 0;                    // the first byte after the header
 };
 
 // Parses a whole journal. False with a message naming the byte offset for
-// a damaged or truncated file; never reads outside data.
-bool journal_parse(const uint8_t* data, size_t size, Journal* out, std::string* error);
+// a damaged or truncated file; never reads outside data. entries: false
+// leaves out->entries empty (the replay reads them from data as it goes,
+// so its memory is the file's, not a copy per entry).
+bool journal_parse(const uint8_t* data, size_t size, Journal* out, std::string* error, bool entries = true);
+
+// The virtual ms one call lets pass on the headless clock when replayed:
+// a delay its length, a poll 1, a key read or status read what it waited.
+uint64_t journal_call_ms(uint8_t call, const uint8_t* args, size_t args_size, const uint8_t* answer,
+                         size_t answer_size);
 
 // The game's version this build journals as.
 const char* journal_game_version();

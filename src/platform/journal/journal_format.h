@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,15 +113,32 @@ struct JournalReader {
     }
 };
 
-inline uint16_t journal_get_u16(const std::vector<uint8_t>& b, size_t at) {
+inline uint16_t journal_get_u16(std::span<const uint8_t> b, size_t at) {
     return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
 }
-inline uint32_t journal_get_u32(const std::vector<uint8_t>& b, size_t at) {
+inline uint32_t journal_get_u32(std::span<const uint8_t> b, size_t at) {
     return at + 4 <= b.size() ? journal_get_u16(b, at) | (static_cast<uint32_t>(journal_get_u16(b, at + 2)) << 16) : 0;
 }
-inline uint64_t journal_get_u64(const std::vector<uint8_t>& b, size_t at) {
+inline uint64_t journal_get_u64(std::span<const uint8_t> b, size_t at) {
     return at + 8 <= b.size() ? journal_get_u32(b, at) | (static_cast<uint64_t>(journal_get_u32(b, at + 4)) << 32) : 0;
 }
+
+// One stored record read in place: a call with its fields, a run, or file
+// contents (their bytes left where they are).
+struct JournalRecord {
+    uint8_t tag;
+    size_t at;  // its first byte
+    std::span<const uint8_t> args, answer;  // a call
+    uint64_t period, count;                 // a run
+    uint64_t size;                          // file contents: unpacked size
+    uint8_t method;
+    std::span<const uint8_t> packed;
+};
+
+// Reads the record at r.pos and moves past it. False (r.ok() false, or
+// *why set) when it does not fit the bytes or its layout; says nothing of
+// what the record means.
+bool journal_read_record(JournalReader& r, JournalRecord* out, std::string* why);
 
 // Packing of the calls' arguments and answers, shared by the recorder and
 // the replayer.
@@ -150,7 +168,7 @@ inline Bytes regs_bytes(const DriverRegs& r) {
     return b.bytes;
 }
 
-inline DriverRegs regs_from(const Bytes& b) {
+inline DriverRegs regs_from(std::span<const uint8_t> b) {
     return {journal_get_u16(b, 0), journal_get_u16(b, 2), journal_get_u16(b, 4),
             journal_get_u16(b, 6), journal_get_u16(b, 8), journal_get_u16(b, 10)};
 }

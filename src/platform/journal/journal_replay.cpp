@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_format.h"
@@ -13,12 +14,25 @@ using namespace journal_codec;
 
 namespace {
 
+// One call as the journal holds it, its fields in the file's bytes.
+struct Call {
+    uint8_t call;
+    std::span<const uint8_t> args, answer;
+};
+
+// The journal is read as the game calls, straight from the file's bytes
+// (checked whole before the replay starts): memory is the file and the
+// contents read, however many entries it holds.
 struct Replayer {
-    Journal journal;
-    size_t stored = 0;  // next stored entry
-    // The run being replayed: entries [run_start, run_start + period).
-    bool in_run = false;
-    size_t run_start = 0;
+    Bytes bytes;
+    Journal journal;  // header, contents and totals; no entries
+    JournalReader cursor{nullptr, 0};
+    // The literal calls since the last run, the last JOURNAL_MAX_PERIOD of them.
+    Call recent[JOURNAL_MAX_PERIOD];
+    size_t recent_count = 0;
+    // The run being replayed: its cycle, where in it, and the cycles left.
+    Call cycle[JOURNAL_MAX_PERIOD];
+    uint32_t period = 0;
     uint32_t run_pos = 0;
     uint64_t run_left = 0;
     uint64_t calls = 0;
@@ -29,30 +43,34 @@ struct Replayer {
 Replayer* replayer = nullptr;
 
 // The next call of the journal, or nullptr at its end.
-const JournalEntry* next_entry() {
+const Call* next_entry() {
     Replayer& p = *replayer;
     for (;;) {
-        if (p.in_run) {
-            const JournalEntry& e = p.journal.entries[p.run_start + p.run_pos];
-            if (++p.run_pos == p.journal.entries[p.stored].repeat_period) {
+        if (p.run_left > 0) {
+            const Call& c = p.cycle[p.run_pos];
+            if (++p.run_pos == p.period) {
                 p.run_pos = 0;
-                if (--p.run_left == 0) {
-                    p.in_run = false;
-                    ++p.stored;
-                }
+                --p.run_left;
             }
-            return &e;
+            return &c;
         }
-        if (p.stored >= p.journal.entries.size()) return nullptr;
-        const JournalEntry& e = p.journal.entries[p.stored];
-        if (e.call != JOURNAL_TAG_RUN) {
-            ++p.stored;
-            return &e;
+        if (p.cursor.at_end()) return nullptr;
+        JournalRecord rec;
+        std::string why;
+        if (!journal_read_record(p.cursor, &rec, &why)) return nullptr;  // cannot be: checked at the start
+        if (rec.tag == JOURNAL_TAG_BLOB) continue;                        // unpacked at the start
+        if (rec.tag == JOURNAL_TAG_RUN) {
+            p.period = static_cast<uint32_t>(rec.period);
+            for (uint32_t i = 0; i < p.period; ++i)
+                p.cycle[i] = p.recent[(p.recent_count - p.period + i) % JOURNAL_MAX_PERIOD];
+            p.run_pos = 0;
+            p.run_left = rec.count;
+            p.recent_count = 0;
+            continue;
         }
-        p.in_run = true;
-        p.run_start = p.stored - e.repeat_period;
-        p.run_pos = 0;
-        p.run_left = e.repeat_count;
+        Call& c = p.recent[p.recent_count++ % JOURNAL_MAX_PERIOD];
+        c = {rec.tag, rec.args, rec.answer};
+        return &c;
     }
 }
 
@@ -65,13 +83,14 @@ const JournalEntry* next_entry() {
 
 std::string describe_end(int status) { return "the end of the program (status " + std::to_string(status) + ")"; }
 
+std::string describe(const Call& c) { return journal_describe(c.call, Bytes(c.args.begin(), c.args.end())); }
+
 // The recorded answer of the call the game makes now.
-const Bytes& take(uint8_t call, const Bytes& args) {
+std::span<const uint8_t> take(uint8_t call, const Bytes& args) {
     Replayer& p = *replayer;
     ++p.calls;
-    const JournalEntry* e = next_entry();
-    const std::string made = journal_describe(call, args);
-    if (!e) stop("the journal ends here (the recording was cut off), the game called " + made);
+    const Call* e = next_entry();
+    if (!e) stop("the journal ends here (the recording was cut off), the game called " + journal_describe(call, args));
     if (e->call == JOURNAL_END) {
         // The recording ended here (the window closed, the script ran out):
         // so does the replay, with the same status.
@@ -80,28 +99,45 @@ const Bytes& take(uint8_t call, const Bytes& args) {
         std::fprintf(stderr, "zeltox-headless: the recorded session ended here (status %d)\n", status);
         program_exit(status);
     }
-    if (e->call != call || e->args != args)
-        stop("expected " + journal_describe(e->call, e->args) + ", the game called " + made);
+    if (e->call != call || !std::equal(e->args.begin(), e->args.end(), args.begin(), args.end()))
+        stop("expected " + describe(*e) + ", the game called " + journal_describe(call, args));
     return e->answer;
+}
+
+// The journal's bytes, at most one more than a recording writes; a file
+// that does not start as a journal is not read on (--replay /dev/zero).
+bool read_journal(const std::string& path, Bytes* out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // Reserved at once where the size is known, so the bytes are held once.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) out->reserve(std::min<uint64_t>(static_cast<uint64_t>(size), JOURNAL_MAX_BYTES + 1));
+    }
+    std::rewind(f);
+    uint8_t buf[65536];
+    size_t n;
+    while (out->size() <= JOURNAL_MAX_BYTES && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        out->insert(out->end(), buf, buf + std::min<size_t>(n, JOURNAL_MAX_BYTES + 1 - out->size()));
+        if (out->size() >= sizeof JOURNAL_MAGIC && std::memcmp(out->data(), JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
+            break;
+    }
+    std::fclose(f);
+    return true;
 }
 
 }  // namespace
 
 bool journal_replay_start(const std::string& path, std::string* error, bool* refused) {
     *refused = false;
-    Bytes bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    Replayer* p = new Replayer();
+    if (!read_journal(path, &p->bytes)) {
         *error = "cannot read the journal " + path;
+        delete p;
         return false;
     }
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
-    Replayer* p = new Replayer();
     std::string why;
-    if (!journal_parse(bytes.data(), bytes.size(), &p->journal, &why)) {
+    if (!journal_parse(p->bytes.data(), p->bytes.size(), &p->journal, &why, false)) {
         *error = path + ": damaged journal: " + why;
         delete p;
         return false;
@@ -118,6 +154,8 @@ bool journal_replay_start(const std::string& path, std::string* error, bool* ref
     if (!p->journal.ended)
         std::fprintf(stderr, "zeltox-headless: %s: the recording was cut off after %llu calls\n", path.c_str(),
                      static_cast<unsigned long long>(p->journal.call_count));
+    p->cursor = JournalReader{p->bytes.data(), p->bytes.size()};
+    p->cursor.pos = p->journal.entries_at;
     replayer = p;
     return true;
 }
@@ -128,13 +166,13 @@ int journal_replay_end(int status) {
     if (!replayer || replayer->stopped) return status;
     Replayer& p = *replayer;
     ++p.calls;
-    const JournalEntry* e = next_entry();
+    const Call* e = next_entry();
     p.stopped = true;
     if (e && e->call == JOURNAL_END && static_cast<int32_t>(journal_get_u32(e->answer, 0)) == status) return status;
     const std::string expected =
         !e ? std::string("the journal ends here (the recording was cut off)")
-           : "expected " + (e->call == JOURNAL_END ? describe_end(static_cast<int32_t>(journal_get_u32(e->answer, 0)))
-                                                   : journal_describe(e->call, e->args));
+           : "expected " +
+                 (e->call == JOURNAL_END ? describe_end(static_cast<int32_t>(journal_get_u32(e->answer, 0))) : describe(*e));
     std::fprintf(stderr, "zeltox-headless: replay stopped at journal entry %llu: %s, the game ended (status %d)\n",
                  static_cast<unsigned long long>(p.calls), expected.c_str(), status);
     return JOURNAL_MISMATCH_STATUS;
@@ -143,7 +181,7 @@ int journal_replay_end(int status) {
 void journal_take_delay(uint32_t ms) { take(JOURNAL_DELAY, le32(ms)); }
 
 void journal_take_time_of_day(int* minute, int* second) {
-    const Bytes& a = take(JOURNAL_TIME_OF_DAY, {});
+    const std::span<const uint8_t> a = take(JOURNAL_TIME_OF_DAY, {});
     if (minute) *minute = a[0];
     if (second) *second = a[1];
 }
@@ -151,7 +189,7 @@ void journal_take_time_of_day(int* minute, int* second) {
 int64_t journal_take_calendar() { return static_cast<int64_t>(journal_get_u64(take(JOURNAL_CALENDAR, {}), 0)); }
 
 void journal_take_mouse_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
-    const Bytes& a = take(JOURNAL_MOUSE_READ, {});
+    const std::span<const uint8_t> a = take(JOURNAL_MOUSE_READ, {});
     if (buttons) *buttons = journal_get_u16(a, 0);
     if (cx) *cx = journal_get_u16(a, 2);
     if (dx) *dx = journal_get_u16(a, 4);
@@ -160,19 +198,19 @@ void journal_take_mouse_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
 bool journal_take_key_waiting() { return take(JOURNAL_KEY_WAITING, {})[0] != 0; }
 
 int journal_take_key_read(uint32_t* waited_ms) {
-    const Bytes& a = take(JOURNAL_KEY_READ, {});
+    const std::span<const uint8_t> a = take(JOURNAL_KEY_READ, {});
     if (waited_ms) *waited_ms = journal_get_u32(a, 1);
     return a[0];
 }
 
 uint8_t journal_take_peek(uint16_t segment, uint16_t offset, uint8_t* waited_ms) {
-    const Bytes& a = take(JOURNAL_PEEK, cat(le16(segment), le16(offset)));
+    const std::span<const uint8_t> a = take(JOURNAL_PEEK, cat(le16(segment), le16(offset)));
     if (waited_ms) *waited_ms = a[1];
     return a[0];
 }
 
 const char* journal_take_getenv(const char* name) {
-    const Bytes& a = take(JOURNAL_GETENV, args_of_name(name));
+    const std::span<const uint8_t> a = take(JOURNAL_GETENV, args_of_name(name));
     if (a[0] == 0) return nullptr;
     replayer->env_value.assign(a.begin() + 1, a.end());
     return replayer->env_value.c_str();
@@ -187,7 +225,7 @@ int32_t journal_take_file_length(int handle) {
 }
 
 int32_t journal_take_read(int handle, int32_t count, void* data) {
-    const Bytes& a = take(JOURNAL_READ, cat(le32(static_cast<uint32_t>(handle)), le32(static_cast<uint32_t>(count))));
+    const std::span<const uint8_t> a = take(JOURNAL_READ, cat(le32(static_cast<uint32_t>(handle)), le32(static_cast<uint32_t>(count))));
     const int32_t got = static_cast<int32_t>(journal_get_u32(a, 0));
     const uint32_t blob = journal_get_u32(a, 4);
     if (got <= 0 || blob == JOURNAL_NO_BLOB) return got;
@@ -204,14 +242,14 @@ bool journal_take_write(const char* name, const void* data, int32_t count) {
 uint32_t journal_take_get_vector(uint8_t n) { return journal_get_u32(take(JOURNAL_GET_VECTOR, u8s({n})), 0); }
 
 bool journal_take_alloc(uint16_t paragraphs, uint16_t* segment) {
-    const Bytes& a = take(JOURNAL_ALLOC, le16(paragraphs));
+    const std::span<const uint8_t> a = take(JOURNAL_ALLOC, le16(paragraphs));
     if (a[0] != 0 && segment) *segment = journal_get_u16(a, 1);
     return a[0] != 0;
 }
 
 bool journal_take_fm_interrupt(uint8_t vector, DriverRegs* regs) {
     const DriverRegs in = regs ? *regs : DriverRegs{};
-    const Bytes& a = take(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)));
+    const std::span<const uint8_t> a = take(JOURNAL_FM_INTERRUPT, cat(u8s({vector}), regs_bytes(in)));
     if (regs) *regs = regs_from(a);
     return a[12] != 0;
 }

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/journal/journal.h"
@@ -72,22 +73,12 @@ void sdl_audio_close() {
 
 // Here rather than with the rest of the memory: a read may be a read of a
 // driver's status.
-namespace {
-
-uint8_t status_or_memory(uint16_t segment, uint16_t offset) {
-    uint8_t status = 0;
-    const SoundStatus which = sound_status_read(segment, offset, &status);
-    if (which == SOUND_STATUS_NONE) return *dos_memory(segment, offset);
+uint8_t dos_peek(uint16_t segment, uint16_t offset) {
+    bool waiting = false;
+    const uint8_t value = driver_peek(segment, offset, &waiting);
     // The game waits for an effect's end by reading the status word in a
     // tight loop: keep the window alive and give the core back meanwhile.
-    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
-    return status;
-}
-
-}  // namespace
-
-uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    const uint8_t value = status_or_memory(segment, offset);
+    if (waiting) sdl_wait(WAIT_STATUS_US);
     journal_note_peek(segment, offset, value, 0);
     return value;
 }
@@ -95,17 +86,13 @@ uint8_t dos_peek(uint16_t segment, uint16_t offset) {
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
     if (regs == nullptr) return;
     const DriverRegs in = *regs;
-    const bool answers = sound_fm_answers(vector);
-    if (answers) sound_fm_call(regs);
+    const bool answers = driver_fm_interrupt(vector, regs);
     journal_note_fm_interrupt(vector, in, *regs, answers);
 }
 
 void voice_driver_call(uint16_t segment, DriverRegs* regs) {
     if (regs == nullptr) return;
     const DriverRegs in = *regs;
-    if (sound_voice_block_ours(segment))
-        sound_voice_call(regs);
-    else
-        regs->ax = 1;
+    driver_voice_call(segment, regs);
     journal_note_voice_call(segment, in, *regs);
 }

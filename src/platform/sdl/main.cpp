@@ -31,12 +31,13 @@ namespace {
 void on_signal(int sig) { _exit(128 + sig); }
 
 // The config file's keys; a bad line is reported and skipped, a missing
-// file is no error.
+// file is no error, one that is no file to read (a FIFO, /dev/zero, a
+// symlink loop) is one line and the defaults.
 void load_config(const std::string& path) {
-    if (path.empty() || access(path.c_str(), F_OK) != 0) return;
-    std::string text;
-    if (!sdl_read_text(path, &text)) {
-        std::fprintf(stderr, "zeltox: %s: cannot be read; its settings are not used\n", path.c_str());
+    if (path.empty()) return;
+    std::string text, problem;
+    if (!sdl_read_config(path, &text, &problem)) {
+        std::fprintf(stderr, "zeltox: %s; its settings are not used\n", problem.c_str());
         return;
     }
     std::vector<std::string> errors;

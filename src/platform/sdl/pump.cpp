@@ -165,7 +165,7 @@ bool handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: sdl_window_mouse_at(e.motion.x, e.motion.y); return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        sdl_window_mouse_at(e.button.x, e.button.y);
+        const bool inside = sdl_window_mouse_at(e.button.x, e.button.y);
         const uint16_t bit = button_bit(e.button.button);
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             held_buttons |= bit;
@@ -174,7 +174,8 @@ bool handle(const SDL_Event& e) {
             held_buttons &= static_cast<uint16_t>(~bit);
             frame_log_line("release");
         }
-        window_machine.buttons.push(held_buttons, window_machine.mouse_cx, window_machine.mouse_dy);
+        window_machine.buttons.push(window_machine.press_gate.update(held_buttons, inside), window_machine.mouse_cx,
+                                    window_machine.mouse_dy);
         answer_pending = true;
         return true;
     }
@@ -315,6 +316,8 @@ void sdl_input_poll() {
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
+
+void sdl_keys_wanted(bool) {}
 
 void sdl_inject_motion(int wx, int wy) {
     SDL_Event e{};

@@ -7,6 +7,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <unistd.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZELTOX_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +61,14 @@ struct Remembered {
     int64_t at_us = 0;
 } remembered;
 constexpr int64_t REMEMBER_DELAY_US = 1000000;
+
+// Fullscreen made by moving the window over the whole display, where no
+// window manager would answer SDL's request (a bare X server, a kiosk):
+// SDL would then draw for the display while the window kept its size.
+struct OwnFullscreen {
+    bool on = false;
+    SDL_Rect windowed = {};  // where the window was before
+} own_fullscreen;
 
 // ---- the gpu path: a streaming texture the renderer copies ----
 
@@ -246,8 +257,58 @@ void initial_size(int* w, int* h) {
 }
 
 void window_state(bool* fullscreen, int* w, int* h) {
-    *fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    *fullscreen = own_fullscreen.on || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_GetWindowSize(window, w, h);
+}
+
+// Whether a window manager that does fullscreen runs (one that names itself
+// on the root window, as EWMH managers do); true where that cannot be asked.
+bool window_manager_present() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(ZELTOX_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
+        return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return named;
+#else
+    return true;
+#endif
+}
+
+void set_fullscreen(bool on) {
+    if (!on) {
+        if (own_fullscreen.on) {
+            own_fullscreen.on = false;
+            const SDL_Rect& r = own_fullscreen.windowed;
+            SDL_SetWindowSize(window, r.w, r.h);
+            SDL_SetWindowPosition(window, r.x, r.y);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        return;
+    }
+    SDL_Rect display;
+    if (window_manager_present() || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect& r = own_fullscreen.windowed;
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+    own_fullscreen.on = true;
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
 }
 
 }  // namespace
@@ -282,8 +343,10 @@ bool sdl_window_open() {
     }
     int w = 0, h = 0;
     initial_size(&w, &h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (sdl_settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made in a window first: whether fullscreen is SDL's or our own can only
+    // be asked of a window.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    own_fullscreen = OwnFullscreen{};
     window = SDL_CreateWindow("Zeltox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "zeltox: cannot open the window: %s\n", SDL_GetError());
@@ -291,6 +354,7 @@ bool sdl_window_open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
+    if (sdl_settings.fullscreen) set_fullscreen(true);
     set_window_icon();
     if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (gpu && renderer == nullptr)
@@ -298,7 +362,9 @@ bool sdl_window_open() {
     SDL_ShowWindow(window);
     sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
-    if (sdl_settings.window_w <= 0 && !remembered.fullscreen) {
+    // The size to compare with later is the window's own, never the
+    // display's: leaving fullscreen is no resize by the player.
+    if (sdl_settings.window_w <= 0 || remembered.fullscreen) {
         remembered.w = w;
         remembered.h = h;
     }
@@ -328,12 +394,14 @@ int64_t sdl_window_refresh_us() {
 }
 
 void sdl_window_toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool full = false;
+    int w = 0, h = 0;
+    window_state(&full, &w, &h);
+    set_fullscreen(!full);
     sdl_window_note_change();
 }
 
-void sdl_window_mouse_at(int wx, int wy) {
+bool sdl_window_mouse_at(int wx, int wy) {
     ViewGeometry g{};
     SDL_GetWindowSize(window, &g.win_w, &g.win_h);
     if (renderer != nullptr) {
@@ -349,6 +417,7 @@ void sdl_window_mouse_at(int wx, int wy) {
         cursor_shown = !p.inside;
         SDL_ShowCursor(cursor_shown ? SDL_ENABLE : SDL_DISABLE);
     }
+    return p.inside;
 }
 
 bool sdl_window_changed() { return sdl_picture_changed(); }

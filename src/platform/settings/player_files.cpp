@@ -2,7 +2,11 @@
 // and their file, which keeps the window's state, and F12's screenshots.
 #include "platform/settings/player_files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -10,6 +14,7 @@
 
 #include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
+#include "platform/common/read_file.h"
 #include "platform/common/text_dump.h"
 #include "platform/settings/shot_files.h"
 #include "platform/window/machine.h"
@@ -18,23 +23,49 @@ Settings sdl_settings;
 std::string sdl_config_file;
 std::string sdl_pictures_dir;
 
-bool sdl_read_text(const std::string& path, std::string* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
+namespace {
+
+// The first ancestor of path that is there and is no directory, or "".
+std::string file_in_the_way(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        struct stat st;
+        const std::string prefix = path.substr(0, slash);
+        if (stat(prefix.c_str(), &st) != 0) return {};
+        if (!S_ISDIR(st.st_mode)) return prefix;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool sdl_read_config(const std::string& path, std::string* text, std::string* problem) {
+    text->clear();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return true;
+        const std::string in_the_way = error == ENOTDIR ? file_in_the_way(path) : std::string();
+        *problem = !in_the_way.empty() ? in_the_way + " is not a directory, so " + path + " cannot be read"
+                   : error == ELOOP    ? path + " is a symlink loop"
+                                       : path + ": " + std::strerror(error);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!read_regular_file(path, SETTINGS_MAX_FILE_BYTES, &bytes, problem)) return false;
+    text->assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 void sdl_settings_save(const std::vector<std::pair<std::string, std::string>>& keys) {
     const size_t slash = sdl_config_file.rfind('/');
     if (sdl_config_file.empty() || slash == std::string::npos) return;
     const std::string dir = sdl_config_file.substr(0, slash);
-    std::string text;
-    sdl_read_text(sdl_config_file, &text);  // a missing file starts empty
+    std::string text, problem;
+    // A missing file starts empty; one that cannot be read is not replaced.
+    if (!sdl_read_config(sdl_config_file, &text, &problem)) {
+        std::fprintf(stderr, "zeltox: %s; the settings are not written back\n", problem.c_str());
+        return;
+    }
     const std::string updated = settings_update_config(text, keys);
     if (!file_layers_make_dirs(dir) ||
         !atomic_write_file(dir, sdl_config_file.substr(slash + 1), updated.data(), updated.size()))

@@ -12,9 +12,11 @@
 extern Settings sdl_settings;
 extern std::string sdl_config_file;
 extern std::string sdl_pictures_dir;
-// Appends the whole file at path to out; false when it cannot be opened
-// or read. For the windowed game's own small text files.
-bool sdl_read_text(const std::string& path, std::string* out);
+// The text of the config file at path: true, *text empty, when there is
+// none; false with *problem, one line naming the file and why, when one is
+// there but is not read (not a regular file, larger than
+// SETTINGS_MAX_FILE_BYTES, a symlink loop, a path through a file).
+bool sdl_read_config(const std::string& path, std::string* text, std::string* problem);
 
 // Writes these keys into the config file (creating it and its directory),
 // keeping its other lines; a failure is reported on standard error.

@@ -12,6 +12,34 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// A value as the messages quote it: control bytes and the backslash
+// escaped, so a NUL cannot cut a message short nor a CR overwrite it.
+std::string escaped(const std::string& v) {
+    std::string out;
+    for (const char c : v) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\0') {
+            out += "\\0";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (u < 0x20 || u == 0x7F) {
+            const char* const HEX = "0123456789abcdef";
+            out += "\\x";
+            out += HEX[u >> 4];
+            out += HEX[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
 bool parse_bool(const std::string& v, bool* out) {
     for (const char* yes : {"yes", "true", "on", "1"})
         if (v == yes) return *out = true;
@@ -85,12 +113,12 @@ bool apply(Settings& s, const std::string& key, const std::string& v) {
 bool settings_set(Settings* s, const std::string& key, const std::string& value, std::string* error) {
     const Key* k = find_key(key);
     if (k == nullptr) {
-        if (error != nullptr) *error = "unknown key '" + key + "'";
+        if (error != nullptr) *error = "unknown key '" + escaped(key) + "'";
         return false;
     }
     Settings next = *s;
     if (!apply(next, key, value)) {
-        if (error != nullptr) *error = key + " takes " + k->takes + ", not '" + value + "'";
+        if (error != nullptr) *error = key + " takes " + k->takes + ", not '" + escaped(value) + "'";
         return false;
     }
     *s = next;
@@ -99,7 +127,7 @@ bool settings_set(Settings* s, const std::string& key, const std::string& value,
 
 void settings_parse_config(Settings* s, const std::string& text, const std::string& file_name,
                            std::vector<std::string>* errors) {
-    size_t start = 0;
+    size_t start = text.rfind(BYTE_ORDER_MARK, 0) == 0 ? 3 : 0;
     int line_no = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -111,7 +139,7 @@ void settings_parse_config(Settings* s, const std::string& text, const std::stri
         const size_t eq = line.find('=');
         std::string error;
         if (eq == std::string::npos)
-            error = "expected 'key = value', got '" + line + "'";
+            error = "expected 'key = value', got '" + escaped(line) + "'";
         else
             settings_set(s, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), &error);
         if (!error.empty() && errors != nullptr)
@@ -232,7 +260,7 @@ std::string settings_update_config(const std::string& text,
                                    const std::vector<std::pair<std::string, std::string>>& keys) {
     std::vector<bool> written(keys.size(), false);
     std::string out;
-    size_t start = 0;
+    size_t start = text.rfind(BYTE_ORDER_MARK, 0) == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

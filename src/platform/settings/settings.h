@@ -2,6 +2,7 @@
 // zeltox.conf over the defaults. No SDL types, so parsing and saving can be
 // tested on their own.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ struct Settings {
 };
 
 constexpr int SETTINGS_MAX_SCALE = 16;
+// A zeltox.conf larger than this is not read: a few dozen lines are all
+// there can be.
+constexpr size_t SETTINGS_MAX_FILE_BYTES = 1 << 20;
 
 // Sets one key from its text value. Returns false, with a message naming
 // the key and saying what it takes, when the key is unknown or the value
@@ -34,8 +38,10 @@ constexpr int SETTINGS_MAX_SCALE = 16;
 bool settings_set(Settings* s, const std::string& key, const std::string& value, std::string* error);
 
 // Applies the lines of a zeltox.conf: "key = value", blank lines and lines
-// starting with '#' skipped. Each bad line adds "FILE:LINE: message" to
-// errors and is skipped; the good ones still apply.
+// starting with '#' skipped, a UTF-8 byte-order mark at the start too.
+// Each bad line adds "FILE:LINE: message" to errors and is skipped; the
+// good ones still apply. What the file says is quoted escaped in the
+// messages (a NUL as \0, a CR as \r, other control bytes as \xNN).
 void settings_parse_config(Settings* s, const std::string& text, const std::string& file_name,
                            std::vector<std::string>* errors);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "formats/png/png.h"
+#include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
 
 namespace {
@@ -19,16 +20,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A temporary file beside the target, written by write(path), then linked
-// to the target name: link() fails when the name is taken, so nothing is
-// ever replaced, not even by a race.
-template <typename Write>
-bool claim(const std::string& dir, const std::string& target, Write write) {
-    const std::string temp = dir + "/.zeltox-shot-" + std::to_string(::getpid()) + ".tmp";
-    ::unlink(temp.c_str());
-    bool ok = write(temp) && ::link(temp.c_str(), target.c_str()) == 0;
-    ::unlink(temp.c_str());
-    return ok;
+// The bytes under the target's name, through the atomic write's exclusive
+// temporary, linked to the name: the link fails when the name is taken, so
+// nothing is ever replaced, not even by a race.
+bool claim(const std::string& dir, const std::string& target, const std::vector<uint8_t>& bytes) {
+    return !bytes.empty() && atomic_create_file(dir, target.substr(target.rfind('/') + 1), bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -63,16 +59,12 @@ std::string shot_write_png(const std::string& dir, const std::string& base, cons
 #pragma GCC diagnostic pop
         const std::string small = name + ".png", large = name + "-1280x960.png";
         if (exists(small) || exists(large)) continue;
-        const bool ok = claim(dir, small, [&](const std::string& p) {
-            return png_write_indexed(p.c_str(), 320, 200, page, palette_rgb8);
-        });
+        const bool ok = claim(dir, small, png_encode_indexed(320, 200, page, palette_rgb8));
         if (!ok) {
             if (exists(small)) continue;  // taken meanwhile
             return {};
         }
-        claim(dir, large, [&](const std::string& p) {
-            return png_write_indexed(p.c_str(), SHOT_COPY_W, SHOT_COPY_H, copy.data(), palette_rgb8);
-        });
+        claim(dir, large, png_encode_indexed(SHOT_COPY_W, SHOT_COPY_H, copy.data(), palette_rgb8));
         return small;
     }
     return {};
@@ -88,12 +80,7 @@ std::string shot_write_text(const std::string& dir, const std::string& base, con
         const std::string path = dir + "/" + base + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".txt";
 #pragma GCC diagnostic pop
         if (exists(path)) continue;
-        const bool ok = claim(dir, path, [&](const std::string& p) {
-            FILE* f = std::fopen(p.c_str(), "wb");
-            if (f == nullptr) return false;
-            const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            return std::fclose(f) == 0 && written;
-        });
+        const bool ok = atomic_create_file(dir, path.substr(path.rfind('/') + 1), text.data(), text.size());
         if (ok) return path;
         if (!exists(path)) return {};
     }

@@ -7,6 +7,7 @@
 // without a card.
 #include <emscripten.h>
 
+#include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/sound_drivers.h"
@@ -70,23 +71,14 @@ void web_audio_tick() {
 // Here rather than with the rest of the memory: a read may be a read of a
 // driver's status.
 uint8_t dos_peek(uint16_t segment, uint16_t offset) {
-    uint8_t status = 0;
-    const SoundStatus which = sound_status_read(segment, offset, &status);
-    if (which == SOUND_STATUS_NONE) return *dos_memory(segment, offset);
+    bool waiting = false;
+    const uint8_t value = driver_peek(segment, offset, &waiting);
     // The game waits for an effect's end by reading the status word in a
     // tight loop: give the page its turn meanwhile.
-    if (which == SOUND_STATUS_VOICE && sound_voice_busy()) sdl_wait(WAIT_STATUS_US);
-    return status;
+    if (waiting) sdl_wait(WAIT_STATUS_US);
+    return value;
 }
 
-void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
-    if (regs != nullptr && sound_fm_answers(vector)) sound_fm_call(regs);
-}
+void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) { driver_fm_interrupt(vector, regs); }
 
-void voice_driver_call(uint16_t segment, DriverRegs* regs) {
-    if (regs == nullptr) return;
-    if (sound_voice_block_ours(segment))
-        sound_voice_call(regs);
-    else
-        regs->ax = 1;
-}
+void voice_driver_call(uint16_t segment, DriverRegs* regs) { driver_voice_call(segment, regs); }

@@ -117,25 +117,31 @@ Module.zeltoxAudioHeard = 0;    // frames rendered in chunks that were not all s
         ctx.addEventListener('statechange', prime);
     }
 
-    // 1 when there is a context (suspended until the first press of a
-    // button or a key on the page), 0 without Web Audio.
+    // 1 when the page has Web Audio, 0 without. A browser would hold the
+    // context back until the first press of a button or a key anyway, so
+    // it is made then: opening it costs the page's start tens of
+    // milliseconds of its main thread.
     Module.zeltoxAudioStart = function(rate) {
         var Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return 0;
-        var ctx;
-        try {
-            ctx = new Context({sampleRate: rate, latencyHint: OUTPUT_LATENCY_S});
-        } catch (e) {
-            return 0;
-        }
-        if (ctx.audioWorklet && window.AudioWorkletNode) worklet(ctx);
-        else scriptProcessor(ctx);
-        Module.zeltoxAudio = ctx;
-        var resume = function() {
-            if (ctx.state != 'running') ctx.resume();
+        var open = function() {
+            if (!Module.zeltoxAudio) {
+                try {
+                    Module.zeltoxAudio = new Context({sampleRate: rate, latencyHint: OUTPUT_LATENCY_S});
+                } catch (e) {
+                    console.warn('zeltox: no sound (' + e + ')');
+                    window.removeEventListener('mousedown', open, true);
+                    window.removeEventListener('keydown', open, true);
+                    return;
+                }
+                var ctx = Module.zeltoxAudio;
+                if (ctx.audioWorklet && window.AudioWorkletNode) worklet(ctx);
+                else scriptProcessor(ctx);
+            }
+            if (Module.zeltoxAudio.state != 'running') Module.zeltoxAudio.resume();
         };
-        window.addEventListener('mousedown', resume, true);
-        window.addEventListener('keydown', resume, true);
+        window.addEventListener('mousedown', open, true);
+        window.addEventListener('keydown', open, true);
         return 1;
     };
 })();

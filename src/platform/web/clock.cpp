@@ -4,7 +4,10 @@
 // before the next present is due cannot be seen, so it returns at once and
 // the carry starts the next one from its deadline: the title's 5 ms frames
 // wake the page once a present instead of once a frame, and each present
-// still shows the frame of its moment.
+// still shows the frame of its moment. Behind its clock (a slow phone, a
+// busy machine) every delay would end at once and the game would run on
+// without the browser ever painting a present or handling input: once a
+// frame it sleeps a moment regardless.
 #include "platform/clock.h"
 #include "platform/common/delay_carry.h"
 #include "platform/web/web.h"
@@ -22,6 +25,10 @@ void clock_delay_ms(uint32_t ms) {
     sdl_pump();
     for (;;) {
         const int64_t now = sdl_now_us();
+        if (now - web_last_sleep_us() >= WEB_FRAME_US) {
+            sdl_wait(0);
+            continue;
+        }
         if (now >= deadline || deadline <= web_next_present_us()) break;
         sdl_wait(deadline - now);
     }

@@ -17,12 +17,17 @@
 #include "platform/window/machine.h"
 
 // Asyncify unwinds the game's stack here and rewinds it when the timer
-// fires or input wakes it (input defers the wake past its own handler).
+// fires or input wakes it (input defers the wake past its own handler);
+// while the page is hidden the wake waits for it to show (pause.cpp).
 EM_JS(void, web_wait_event, (int ms), {
     Asyncify.handleSleep(function(wake_up) {
         var done = false;
         var finish = function() {
             if (done) return;
+            if (Module.zeltoxHidden) {
+                Module.zeltoxHeld = finish;
+                return;
+            }
             done = true;
             clearTimeout(timer);
             Module.zeltoxWake = null;
@@ -60,7 +65,11 @@ int main() {
     vga_default_dac(&window_machine.dac[0][0]);
     file_layers_set("/play", "/data");
     web_window_open();
+    web_pause_watch();
     web_audio_open();  // without Web Audio the game plays silently, as without a card
+    // The runtime's start and the game's are two tasks of the browser's
+    // main thread rather than one long one.
+    web_wait_event(0);
     game_main();
     program_exit(0);
 }

@@ -18,15 +18,12 @@ namespace {
 // Sleep of a spinning poll when nothing waits to be presented; input ends
 // it at once.
 constexpr int64_t IDLE_WAIT_US = 50000;
-// At most 50 presents a second: each costs the browser far more than the
-// game's own frame (a headless Chromium spends some 0.4 % of a core per
-// present a second on a canvas this size).
-constexpr int64_t FRAME_US = 20000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
 bool force_present = true;
 bool input_pending = false;
+int64_t last_sleep_us = 0;
 uint32_t input_reads = 0;
 
 void push_code(int code) { sdl_key_push(code); }
@@ -58,16 +55,23 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
-    web_input_arrived();
-    web_window_mouse_at(e->clientX, e->clientY);
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        window_machine.buttons.push(static_cast<uint16_t>(e->buttons & 7));
-        return EM_TRUE;
-    }
-    return EM_FALSE;
-}
+// Mouse, pen and touch alike, from pointer events: a finger down is the
+// left button, and its press lands where it touches. Only the first finger
+// counts; a pointer the browser cancels (a gesture it took) lets go. The
+// mouse's own presses are the page's, not the browser's (no selection, no
+// middle-button scrolling); the audio is let run on them before this.
+EM_JS(void, watch_pointer, (), {
+    var on = function(e) {
+        if (!e.isPrimary) return;
+        Module._zeltox_pointer(e.clientX, e.clientY, e.type == 'pointercancel' ? 0 : e.buttons);
+    };
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+        window.addEventListener(type, on);
+    });
+    var own = function(e) { e.preventDefault(); };
+    window.addEventListener('mousedown', own);
+    window.addEventListener('mouseup', own);
+});
 
 EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
     web_window_layout();
@@ -75,6 +79,17 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
 }
 
 }  // namespace
+
+// A pointer event: the driver's position through the window's transform,
+// and the buttons (the browser's mask is the driver's: 1 left, 2 right,
+// 4 middle) with the position they changed at.
+extern "C" EMSCRIPTEN_KEEPALIVE void zeltox_pointer(double client_x, double client_y, int buttons) {
+    web_input_arrived();
+    const bool inside = web_window_mouse_at(client_x, client_y);
+    // A press over the bars is none (the gate), a release always is one.
+    const uint16_t mask = window_machine.press_gate.update(static_cast<uint16_t>(buttons & 7), inside);
+    window_machine.buttons.push(mask, window_machine.mouse_cx, window_machine.mouse_dy);
+}
 
 void web_input_arrived() {
     input_pending = true;
@@ -86,14 +101,13 @@ void web_input_arrived() {
 void web_window_open() {
     const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(win, nullptr, EM_FALSE, on_key_down);
-    emscripten_set_mousemove_callback(win, nullptr, EM_FALSE, on_mouse);
-    emscripten_set_mousedown_callback(win, nullptr, EM_FALSE, on_mouse);
-    emscripten_set_mouseup_callback(win, nullptr, EM_FALSE, on_mouse);
+    watch_pointer();
     emscripten_set_resize_callback(win, nullptr, EM_FALSE, on_resize);
     web_window_layout();
 }
 
-int64_t sdl_now_us() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+// The game's clock stands while the page is hidden.
+int64_t sdl_now_us() { return static_cast<int64_t>((emscripten_get_now() - web_hidden_ms()) * 1000.0); }
 
 bool sdl_pump() {
     web_audio_tick();
@@ -103,18 +117,21 @@ bool sdl_pump() {
     if (now >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
-        next_check_us = presented ? now + FRAME_US : now + FRAME_US / 2;
+        next_check_us = presented ? now + WEB_FRAME_US : now + WEB_FRAME_US / 2;
     }
     return input;
 }
 
 int64_t web_next_present_us() { return next_check_us; }
 
+int64_t web_last_sleep_us() { return last_sleep_us; }
+
 namespace {
 
 bool wait_until(int64_t until) {
     const int64_t left = until - sdl_now_us();
     web_wait_event(static_cast<int>(left > 1000 ? (left + 999) / 1000 : 1));
+    last_sleep_us = sdl_now_us();
     return sdl_pump();
 }
 

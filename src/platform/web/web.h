@@ -13,8 +13,9 @@ void web_window_open();
 void web_window_layout();
 
 // Driver position of a point in CSS pixels of the window (one transform for
-// every mouse event, the device pixel ratio included).
-void web_window_mouse_at(double client_x, double client_y);
+// every pointer event, mouse, pen or touch, the device pixel ratio
+// included); true on the picture.
+bool web_window_mouse_at(double client_x, double client_y);
 
 // Sleeps up to ms milliseconds, ended early by input. The game's stack is
 // saved by Asyncify meanwhile, so the page stays live.
@@ -23,8 +24,22 @@ extern "C" void web_wait_event(int ms);
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
 
+// The page hidden holds the game (pause.cpp): watch registers for the
+// page's visibility; hidden_ms is the time it has been hidden in all, which
+// the game's clocks leave out.
+void web_pause_watch();
+double web_hidden_ms();
+
 // When the pump next presents a change (it has just run: always ahead).
 int64_t web_next_present_us();
+
+// At most 50 presents a second: each costs the browser far more than the
+// game's own frame (a headless Chromium spends some 0.4 % of a core per
+// present a second on a canvas this size).
+constexpr int64_t WEB_FRAME_US = 20000;
+
+// When the page last had its turn (the game's last sleep ended).
+int64_t web_last_sleep_us();
 
 // Called by the event callbacks: input arrived.
 void web_input_arrived();

@@ -43,7 +43,8 @@ EM_JS(void, window_size, (double* w, double* h, double* ratio), {
     HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
 });
 
-// By a translation: Chromium draws a canvas whose top lies on a half CSS
+// The page's CSS puts the canvas at the same place from the first paint;
+// this snaps it to whole device pixels. By a translation: Chromium draws a canvas whose top lies on a half CSS
 // pixel one device pixel lower than that (at a ratio of 2); translated, it
 // lands on the device pixel it was given.
 EM_JS(void, place_canvas, (double x, double y, double w, double h), {
@@ -68,10 +69,11 @@ void web_window_layout() {
     place_canvas(r.x / ratio, r.y / ratio, r.w / ratio, r.h / ratio);
 }
 
-void web_window_mouse_at(double client_x, double client_y) {
+bool web_window_mouse_at(double client_x, double client_y) {
     const DriverPoint p = window_to_driver(geometry, client_x, client_y);
     window_machine.mouse_cx = p.cx;
     window_machine.mouse_dy = p.dy;
+    return p.inside;
 }
 
 bool sdl_window_changed() { return sdl_picture_changed(); }

@@ -11,6 +11,7 @@
 #include "platform/common/console_screen.h"
 #include "platform/display.h"
 #include "platform/window/button_queue.h"
+#include "platform/window/view.h"
 
 constexpr int KEY_BUFFER_SIZE = 32;
 
@@ -32,6 +33,7 @@ struct WindowMachine {
     int mouse_dy;
     bool pointer_visible;
     ButtonQueue buttons;
+    PressGate press_gate;  // presses over the bars held back
 
     // BIOS key buffer.
     int keys[KEY_BUFFER_SIZE];
@@ -93,8 +95,8 @@ bool sdl_window_changed();
 // last (or force); returns true when it presented.
 bool sdl_window_present(bool force);
 // Maps a window point to driver units and shows the OS cursor only over the
-// bars.
-void sdl_window_mouse_at(int wx, int wy);
+// bars; true when the point lies on the picture.
+bool sdl_window_mouse_at(int wx, int wy);
 
 // The player changed the window (fullscreen, size): it is written to the
 // config file a second after the last change (remember_if_due, called by
@@ -102,6 +104,11 @@ void sdl_window_mouse_at(int wx, int wy);
 void sdl_window_note_change();
 void sdl_window_remember_if_due();
 void sdl_window_remember_now();
+
+// The game reads the keyboard (true: a key test or read) or the mouse
+// again (false). The page raises its on-screen keyboard meanwhile; the
+// window types on the keyboard it has.
+void sdl_keys_wanted(bool keys);
 
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 struct ViewRect {
     int x, y, w, h;
@@ -39,6 +40,22 @@ struct DriverPoint {
     int cx;       // 0..639
     int dy;       // 0..199
     bool inside;  // the point lies on the picture, not on a bar
+};
+
+// Which buttons the game's mouse holds, from what the host says is held and
+// whether the pointer is on the picture: a button that goes down over a bar
+// is no press of the game's mouse (nor is its later release), and a button
+// the game holds is released wherever it comes up, so none ever sticks.
+struct PressGate {
+    uint16_t host = 0;  // held on the host
+    uint16_t game = 0;  // held for the game
+
+    uint16_t update(uint16_t host_mask, bool inside) {
+        const uint16_t went_down = static_cast<uint16_t>(host_mask & ~host);
+        game = static_cast<uint16_t>((game & host_mask) | (inside ? went_down : 0));
+        host = host_mask;
+        return game;
+    }
 };
 
 // Driver units: 640 across and 200 down the picture, clamped at the edges

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/voc_player.h"
+#include "support/sound_files.h"
 
 namespace {
 
@@ -215,6 +216,37 @@ TEST(VocPlayer, RateChangesKeepTheOutputContinuous) {
     const std::vector<int32_t> out = play_all(cat({sound(50, 0xC0), slow, {0}}), 0);
     EXPECT_NEAR(static_cast<double>(frames(out)), 50 * 4.9716 + 51 * 9.9432, 3.0);
     for (size_t i = 40; i + 40 < frames(out); ++i) ASSERT_EQ(out[2 * i], 16384) << i;
+}
+
+// Output frames until the effect ends, or a limit past the cap.
+uint64_t frames_until_done(const Bytes& data, uint32_t first) {
+    static VocPlayer player;
+    static int32_t chunk[2 * 65536];
+    voc_start(&player, data.data(), static_cast<uint32_t>(data.size()), first);
+    uint64_t n = 0;
+    while (!voc_done(&player) && n <= VOC_MAX_FRAMES + 65536) n += static_cast<uint64_t>(voc_render(&player, chunk, 65536));
+    return n;
+}
+
+// No effect sounds longer than the whole buffer of samples at the lowest
+// rate with every repeat; the longest such effect itself still plays whole.
+TEST(VocPlayer, NoEffectSoundsLongerThanTheLongestSamplesCan) {
+    ASSERT_GT(sound_files::voc_endless_silence().size(), VOICE_DATA_LIMIT - 7) << "as many silences as fit";
+    ASSERT_LE(sound_files::voc_endless_silence().size(), VOICE_DATA_LIMIT);
+    ASSERT_EQ(sound_files::voc_hundred_silences().size(), 727u);
+    EXPECT_EQ(frames_until_done(sound_files::voc_endless_silence(), 26), VOC_MAX_FRAMES);
+    EXPECT_EQ(frames_until_done(sound_files::voc_hundred_silences(), 26), VOC_MAX_FRAMES);
+
+    // An endless repeat of 8-bit samples at 1000 Hz filling the buffer.
+    const Bytes at_1000 = {0xE8, 0x03, 0, 0, 8, 1, 0, 0, 0, 0, 0, 0};  // rate, 8 bits, mono, PCM
+    const uint32_t samples = VOICE_DATA_LIMIT - 6 - 4 - 12 - 4 - 1;
+    Bytes body = at_1000;
+    body.insert(body.end(), samples, 0xC0);
+    const Bytes longest = cat({block(6, le16(0xFFFF)), block(9, body), block(7, {}), {0}});
+    ASSERT_EQ(longest.size(), VOICE_DATA_LIMIT);
+    const uint64_t n = frames_until_done(longest, 0);
+    EXPECT_LT(n, VOC_MAX_FRAMES);
+    EXPECT_NEAR(static_cast<double>(n), expected_frames((1 + VOC_MAX_REPEATS) * samples, 1000), 3.0);
 }
 
 }  // namespace
