@@ -80,6 +80,8 @@ TEST_F(HeadlessRunner, BadOptionsEndWithStatus1AndAMessage) {
         {"--free-memory", "many"},
         {"--max-ms", "-5"},
         {"--max-ms", ""},
+        {"--opl", "opl3"},
+        {"--opl="},
         {"stray"},
     };
     for (const auto& args : cases) {
@@ -93,7 +95,7 @@ TEST_F(HeadlessRunner, GoodOptionValuesAreTaken) {
     const std::vector<std::vector<std::string>> cases = {
         {"--fm-vector", "0xBF"},           {"--fm-vector", "128"}, {"--fm-vector=0x80"},   {"--fm-driver", "off"},
         {"--time", "1999-12-31T23:59:59"}, {"--env", "BLASTER="},  {"--free-memory", "0"}, {"--max-ms", "100000"},
-        {"--dir", dir + "/data"},
+        {"--dir", dir + "/data"},          {"--opl", "nuked"},     {"--opl=ken"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);

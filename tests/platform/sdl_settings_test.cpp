@@ -41,6 +41,9 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"effects-volume", "", false},
         {"renderer", "gpu", true},
         {"renderer", "opengl", false},
+        {"opl", "nuked", true},
+        {"opl", "Nuked", false},
+        {"opl", "", false},
         {"data", "", false},
         {"user-dir", "/x", true},
         {"colour", "blue", false},
@@ -63,6 +66,11 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
     EXPECT_EQ(s.window_h, 960);
     ASSERT_TRUE(settings_set(&s, "effects-volume", "35", nullptr));
     EXPECT_EQ(s.effects_volume, 35);
+    EXPECT_EQ(s.opl, OPL_CORE_DEFAULT);
+    for (int c = 0; c < OPL_CORE_COUNT; ++c) {
+        ASSERT_TRUE(settings_set(&s, "opl", OPL_CORE_NAMES[c], nullptr));
+        EXPECT_EQ(s.opl, c);
+    }
 }
 
 TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
@@ -157,6 +165,8 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
         {{"--music-volume=200"}, "0..100"},
         {{"--fullscreen=yes"}, "--fullscreen=yes"},
         {{"--renderer", "vulkan"}, "software or gpu"},
+        {{"--opl", "opl3"}, "woody, nuked, satoh or ken"},
+        {{"--opl"}, "--opl needs a value"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -174,7 +184,7 @@ TEST(Settings, HelpListsEveryFlag) {
     const std::string help = settings_help_text();
     for (const char* flag : {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR",
                              "--no-music", "--no-effects", "--music-volume N", "--effects-volume N", "--renderer",
-                             "--print-paths", "--version", "--help", "zeltox.conf", "F12"})
+                             "--opl NAME", "--print-paths", "--version", "--help", "zeltox.conf", "F12"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

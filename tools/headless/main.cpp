@@ -15,6 +15,7 @@
 #include "platform/common/read_file.h"
 #include "platform/headless/headless.h"
 #include "platform/journal/journal.h"
+#include "platform/opl_core.h"
 #include "platform/program.h"
 
 namespace {
@@ -24,7 +25,7 @@ const char* const USAGE =
     "         [--shots DIR] [--console FILE]\n"
     "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
     "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
-    "         [--voice-driver on|off] [--audio-out FILE.wav]\n"
+    "         [--voice-driver on|off] [--audio-out FILE.wav] [--opl woody|nuked|satoh|ken]\n"
     "         [--record FILE.zrec | --replay FILE.zrec]\n";
 
 [[noreturn]] void fail(const std::string& message) {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     uint8_t fm_vector = 0x80;
     int voice_on = -1;  // not given: as the FM driver
     std::string audio_out;
+    std::string opl;
     std::string record_path, replay_path;
     bool max_ms_given = false;
     bool shots_given = false;
@@ -139,6 +141,11 @@ int main(int argc, char** argv) {
         } else if (opt == "--audio-out") {
             if (value.empty()) fail("--audio-out: needs a file name");
             audio_out = value;
+        } else if (opt == "--opl") {
+            OplCore core = OPL_CORE_DEFAULT;
+            if (!opl_core_from_name(value.c_str(), &core))
+                fail(std::string("--opl: expected ") + OPL_CORE_CHOICES + ", got '" + value + "'");
+            opl = value;
         } else if (opt == "--fm-vector") {
             uint64_t v = 0;
             const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
     // Without a sound card neither driver answers: --fm-driver off alone
     // takes the voice driver away too.
     headless_set_voice_driver(voice_on < 0 ? fm_on : voice_on == 1);
+    if (!opl.empty()) headless_set_opl(opl.c_str());
     if (!audio_out.empty() && !headless_set_audio_out(audio_out.c_str()))
         fail("--audio-out: cannot write '" + audio_out + "'");
     // A data set named alone is an installed game's: the player's files go

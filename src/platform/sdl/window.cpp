@@ -22,6 +22,7 @@
 #include "formats/png/png.h"
 #include "platform/common/file_layers.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"

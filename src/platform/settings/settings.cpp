@@ -76,7 +76,7 @@ constexpr Key KEYS[] = {
     {"fullscreen", "yes or no"},    {"scale", "a whole number 1..16"}, {"window-size", "WIDTHxHEIGHT"},
     {"integer-scale", "yes or no"}, {"data", "a directory"},           {"user-dir", "a directory"},
     {"music", "yes or no"},         {"effects", "yes or no"},          {"music-volume", "0..100"},
-    {"effects-volume", "0..100"},   {"renderer", "software or gpu"},
+    {"effects-volume", "0..100"},   {"renderer", "software or gpu"},   {"opl", OPL_CORE_CHOICES},
 };
 
 const Key* find_key(const std::string& name) {
@@ -96,6 +96,7 @@ bool apply(Settings& s, const std::string& key, const std::string& v) {
     if (key == "effects") return parse_bool(v, &s.effects);
     if (key == "music-volume") return parse_int(v, 0, 100, &s.music_volume);
     if (key == "effects-volume") return parse_int(v, 0, 100, &s.effects_volume);
+    if (key == "opl") return opl_core_from_name(v.c_str(), &s.opl);
     if (key == "renderer") {
         if (v == "software")
             s.renderer = RENDERER_SOFTWARE;
@@ -159,7 +160,8 @@ SettingsAction settings_parse_args(Settings* s, int argc, const char* const* arg
         {"--integer-scale", "integer-scale", "yes"}, {"--no-music", "music", "no"},
         {"--no-effects", "effects", "no"},
     };
-    static constexpr const char* VALUED[] = {"scale", "data", "user-dir", "music-volume", "effects-volume", "renderer"};
+    static constexpr const char* VALUED[] = {"scale",          "data",     "user-dir", "music-volume",
+                                             "effects-volume", "renderer", "opl"};
     SettingsAction action = SETTINGS_RUN;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] != nullptr ? argv[i] : "";
@@ -244,6 +246,8 @@ std::string settings_help_text() {
            "  --no-effects           play as on a PC without the effects driver\n"
            "  --music-volume N       music volume, 0..100 (default 100)\n"
            "  --effects-volume N     effects volume, 0..100 (default 100)\n"
+           "  --opl NAME             the emulated FM chip: woody (default), nuked (the most\n"
+           "                         exact, three times the cost), satoh or ken\n"
            "  --record FILE.zrec     journal the session, for zeltox-headless --replay\n"
            "  --print-paths          show where data is searched for and what was chosen\n"
            "  --version              show the version\n"
@@ -251,7 +255,7 @@ std::string settings_help_text() {
            "\n"
            "Every flag has a key in $XDG_CONFIG_HOME/zeltox/zeltox.conf (\"key = value\" lines):\n"
            "fullscreen, scale, window-size, integer-scale, renderer, data, user-dir, music, effects,\n"
-           "music-volume, effects-volume. Flags win over the file.\n"
+           "music-volume, effects-volume, opl. Flags win over the file.\n"
            "\n"
            "Keys: Alt+Enter or F11 toggles fullscreen, F12 saves a screenshot.\n";
 }

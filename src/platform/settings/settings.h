@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/opl_core.h"
+
 enum RendererChoice {
     RENDERER_SOFTWARE,  // the window surface, drawn by the CPU; never loads GL
     RENDERER_GPU,       // an accelerated SDL renderer
@@ -24,6 +26,7 @@ struct Settings {
     int music_volume = 100;
     int effects_volume = 100;
     RendererChoice renderer = RENDERER_SOFTWARE;
+    OplCore opl = OPL_CORE_DEFAULT;  // the emulated chip the music plays on
     std::string record_path;  // --record FILE: journal the session (never a config key)
 };
 
