@@ -3,8 +3,9 @@
 # on. Builds the release tree (build/release), forges a data set, runs the
 # headless figures (bench/bench.cpp), the sound stand-ins' (bench/sound),
 # the solver's (bench/solver) and the window's (bench/window.sh,
-# under its own Xvfb, beside DOSBox running bench/dosbox; xvfb, xdotool,
-# dosbox and nasm are installed when missing). Nothing here is a test: the
+# under its own Xvfb, beside DOSBox running bench/dosbox, silent and with
+# sound; xvfb, xdotool, dosbox, nasm and the X libraries bench/xpress is
+# built with are installed when missing). Nothing here is a test: the
 # figures are printed, not judged.
 #
 #   bench/run.sh                 (make bench; BENCH_SECONDS per CPU figure, default 10)
@@ -18,14 +19,14 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target zeltox zeltox-headless zeltox-forge zeltox-bench zeltox-bench-sound zeltox-bench-solver >/dev/null
 
 missing=()
-for p in xvfb xdotool dosbox nasm; do
+for p in xvfb xdotool dosbox nasm libx11-dev libxtst-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=300 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 data=$(mktemp -d)
@@ -38,11 +39,19 @@ rows=$(mktemp)
   "$build/bench/zeltox-bench" startup --headless "$build/zeltox-headless" --data "$data" --runs 9
   "$here/bench/window.sh" "$build/zeltox" "$build/zeltox-forge" "$seconds"
   # The sound stand-ins' own benchmark: one factor per piece and per effect.
+  # One factor per piece and OPL core (the default first), one per effect.
   "$build/zeltox-bench-sound" 60 | awk '
-    /^music ZELO/ { m = m sep1 $NF; sep1 = ", "; if (!mn || $NF < mn) mn = $NF; if ($NF > mx) mx = $NF }
+    /^music ZELO/ {
+      c = $3; if (!(c in m)) order[++cores] = c
+      m[c] = m[c] (m[c] == "" ? "" : ", ") $NF
+      if (!(c in mn) || $NF < mn[c]) mn[c] = $NF; if ($NF > mx[c]) mx[c] = $NF
+    }
     /^effect S/ { e = e sep2 $NF; sep2 = ", "; if (!en || $NF < en) en = $NF; if ($NF > ex) ex = $NF }
     END {
-      printf "sequencer + OPL2 real-time factor | %s..%s x | the 4 pieces (%s), with the mixer, 60 s each\n", mn, mx, m
+      for (i = 1; i <= cores; ++i) {
+        c = order[i]
+        printf "sequencer + OPL2 (%s%s) real-time factor | %s..%s x | the 4 pieces (%s), with the mixer, 60 s each\n", c, i == 1 ? ", the default" : "", mn[c], mx[c], m[c]
+      }
       printf "VOC mixer real-time factor | %s..%s x | the 3 effects (%s), decoded, resampled and mixed\n", en, ex, e
     }'
   # The level solver's own benchmark, each solve held to 1 s and 1 GiB.

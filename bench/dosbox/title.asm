@@ -4,8 +4,14 @@
 ; 78,100 and a 31x24 tile at 218,100 that changes every 7 ticks (the
 ; game's 21 frames of 5 ms). The timer runs at 70 ticks a second, the
 ; VGA's refresh, and the CPU halts between ticks, so DOSBox idles as the
-; game does between frames. Any key ends it.
+; game does between frames. Any key ends it. Assembled with -DNOTE it also
+; holds a note on the OPL2 (ports 388h/389h) until it ends, so that DOSBox
+; emulates the chip all the while, as it must beside the game's music.
+; With -DPROMPT as well it only starts the note and goes back to the DOS
+; prompt, the note still held: DOSBox's still screen with its OPL playing.
 ;   nasm -f bin -o title.com title.asm
+;   nasm -f bin -DNOTE -o note.com title.asm
+;   nasm -f bin -DNOTE -DPROMPT -o prompt.com title.asm
         cpu     8086
         org     100h
 
@@ -23,12 +29,24 @@ TILE_W          equ 31
 TILE_H          equ 24
 TILE_TICKS      equ 7
 
+OPL_INDEX       equ 388h
+
 start:
+%ifdef PROMPT
+        mov     si, note_on
+        call    opl_writes
+        mov     ax, 4C00h
+        int     21h
+%endif
         mov     ax, 0013h
         int     10h
         mov     ax, 0A000h
         mov     es, ax
         call    background
+%ifdef NOTE
+        mov     si, note_on
+        call    opl_writes
+%endif
 
         ; The timer interrupt: ours counts ticks and passes every 18.2 Hz
         ; share on to the BIOS, so DOS keeps its time.
@@ -69,6 +87,10 @@ frame:
         xor     ah, ah
         int     16h
 
+%ifdef NOTE
+        mov     si, note_off
+        call    opl_writes
+%endif
         ; The timer and its vector as they were, the text screen, exit.
         cli
         mov     al, 36h
@@ -156,6 +178,41 @@ tile:
         dec     dx
         jnz     .row
         ret
+
+%ifdef NOTE
+; Register, value pairs from SI to a register 0, each pair with the
+; index port's reads as the wait the chip asks for after a write.
+opl_writes:
+        mov     dx, OPL_INDEX
+.pair:
+        lodsw
+        test    al, al
+        jz      .done
+        out     dx, al
+        in      al, dx
+        in      al, dx
+        in      al, dx
+        in      al, dx
+        in      al, dx
+        in      al, dx
+        inc     dx
+        mov     al, ah
+        out     dx, al
+        dec     dx
+        mov     cx, 36
+.wait:
+        in      al, dx
+        loop    .wait
+        jmp     .pair
+.done:
+        ret
+
+; Channel 0: both operators sustained at full level, a held note of about
+; 309 Hz (F-number 408, block 4); the key released at the end.
+note_on         db 20h, 21h, 23h, 21h, 40h, 10h, 43h, 00h, 60h, 0F0h, 63h, 0F0h
+                db 80h, 77h, 83h, 77h, 0C0h, 01h, 0A0h, 98h, 0B0h, 31h, 0, 0
+note_off        db 0B0h, 11h, 0, 0
+%endif
 
 timer:
         push    ax

@@ -85,18 +85,23 @@ int main(int argc, char** argv) {
 
     std::printf("%-28s %10s\n", "what (one core)", "x realtime");
     double slowest = 1e9;
-    for (int piece = 1; piece <= 4; ++piece) {
-        const Bytes file = forge_music(piece);
-        put(MUSIC_SEGMENT, file);
-        const double factor = measure(seconds, 0, 1, [&] { start_piece(file); });
-        slowest = factor < slowest ? factor : slowest;
-        std::printf("music ZELO%d.MSD, OPL2 on     %10.1f\n", piece, factor);
-        r = {0, 7, 0, 0, 0, 0};
-        sound_fm_call(&r);
-        r = {0, 8, 0, 0, 0, 0};
-        sound_fm_call(&r);
-        std::vector<int16_t> drain(2 * SOUND_RATE * 2);
-        sound_render(drain.data(), 2 * SOUND_RATE);  // let the chip fall idle
+    // Every core on every piece; the default first.
+    for (int c = 0; c < OPL_CORE_COUNT; ++c) {
+        const OplCore core = static_cast<OplCore>((OPL_CORE_DEFAULT + c) % OPL_CORE_COUNT);
+        sound_set_opl_core(core);
+        for (int piece = 1; piece <= 4; ++piece) {
+            const Bytes file = forge_music(piece);
+            put(MUSIC_SEGMENT, file);
+            const double factor = measure(seconds, 0, 1, [&] { start_piece(file); });
+            if (core == OPL_CORE_DEFAULT) slowest = factor < slowest ? factor : slowest;
+            std::printf("music ZELO%d.MSD, %-5s OPL2   %10.1f\n", piece, OPL_CORE_NAMES[core], factor);
+            r = {0, 7, 0, 0, 0, 0};
+            sound_fm_call(&r);
+            r = {0, 8, 0, 0, 0, 0};
+            sound_fm_call(&r);
+            std::vector<int16_t> drain(2 * SOUND_RATE * 2);
+            sound_render(drain.data(), 2 * SOUND_RATE);  // let the chip fall idle
+        }
     }
     for (int effect = 1; effect <= 3; ++effect) {
         const Bytes file = forge_effect(effect);
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
         const double factor = measure(seconds, 2, 2, [&] { start_effect(file); });
         std::printf("effect S%d.VOC, voice path    %10.1f\n", effect, factor);
     }
-    std::printf("music costs %.2f%% of a core at the slowest piece\n", 100.0 / slowest);
+    std::printf("music costs %.2f%% of a core at the slowest piece (%s)\n", 100.0 / slowest,
+                OPL_CORE_NAMES[OPL_CORE_DEFAULT]);
     return 0;
 }

@@ -140,17 +140,24 @@ TEST_F(SoundE2E, MusicEffectAndSilenceWhereTheTraceSaysTheyAre) {
     EXPECT_LE(max_step(effect_only, onset, onset + 64), max_step(effect_only, onset + 64, onset + frame_at(300)) / 2);
 }
 
-TEST_F(SoundE2E, TheSameSessionGivesTheSameBytes) {
-    const e2e::RunResult a = run(SESSION, "a.wav");
-    const e2e::RunResult b = run(SESSION, "b.wav");
-    ASSERT_EQ(a.status, 3);
-    EXPECT_EQ(a.trace, b.trace);
-    const std::string first = wav_bytes("a.wav");
-    ASSERT_GT(first.size(), 44u + 4u * RATE);
-    EXPECT_TRUE(first == wav_bytes("b.wav"));
-    // Writing the audio changes nothing the session does.
+TEST_F(SoundE2E, TheSameSessionGivesTheSameBytesOnEachCore) {
     const e2e::RunResult plain = box.run(SESSION);
-    EXPECT_EQ(plain.trace, a.trace);
+    ASSERT_EQ(plain.status, 3);
+    std::vector<std::string> heard;
+    for (const char* core : {"woody", "nuked", "satoh", "ken"}) {
+        SCOPED_TRACE(core);
+        const e2e::RunResult a = run(SESSION, "a.wav", {"--opl", core});
+        const e2e::RunResult b = run(SESSION, "b.wav", {"--opl", core});
+        ASSERT_EQ(a.status, 3);
+        // Writing the audio, on whichever chip, changes nothing the session does.
+        EXPECT_EQ(a.trace, plain.trace);
+        EXPECT_EQ(b.trace, plain.trace);
+        const std::string first = wav_bytes("a.wav");
+        ASSERT_GT(first.size(), 44u + 4u * RATE);
+        EXPECT_TRUE(first == wav_bytes("b.wav"));
+        for (const std::string& other : heard) EXPECT_FALSE(first == other) << "each core sounds its own way";
+        heard.push_back(first);
+    }
 }
 
 TEST_F(SoundE2E, TheFileCoversSessionsThatEndAnyWay) {

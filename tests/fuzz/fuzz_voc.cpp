@@ -38,11 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     voice_init();
     const uint64_t before = headless_now_ms();
     play_effect(1, true);
-    if (headless_now_ms() - before > LONGEST_WAIT_MS) {
-        std::fprintf(stderr, "voc: the wait for an effect lasted %llu ms\n",
-                     static_cast<unsigned long long>(headless_now_ms() - before));
+    const uint64_t waited = headless_now_ms() - before;
+    if (waited > LONGEST_WAIT_MS) {
+        std::fprintf(stderr, "voc: the wait for an effect lasted %llu ms\n", static_cast<unsigned long long>(waited));
         std::abort();
     }
+    // A longer wait runs this loop more often, which libFuzzer counts as
+    // new coverage (up to 127 rounds, 635 s): it is led on towards the
+    // longest effects instead of finding them only by chance.
+    static volatile uint64_t rounds;
+    for (uint64_t s = 0; s < waited / 5000; ++s) rounds = rounds + 1;
     play_effect(1, false);
     clock_delay_ms(synthesised ? 50 : 1 + tail.byte() * 8u);
     voice.current_effect = 0;  // read and start it again over the one playing

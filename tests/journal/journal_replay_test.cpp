@@ -274,7 +274,7 @@ TEST_F(JournalReplay, AReplaysMemoryIsTheFilesAndHugeFilesAreRefused) {
     write_polls(100u << 20);
     const e2e::ProgramRun huge = replay(big);
     EXPECT_EQ(huge.status, 1);
-    EXPECT_NE(huge.err.find("damaged journal: byte 67108864: larger than the 64 MiB a recording writes"),
+    EXPECT_NE(huge.err.find("cannot read the journal " + big + ": " + big + " is larger than 67108864 bytes"),
               std::string::npos)
         << huge.err;
     EXPECT_LT(huge.max_rss_kb, own_peak_kb() + (64 + 64) * 1024) << "KiB at most";

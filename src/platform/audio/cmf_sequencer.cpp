@@ -299,7 +299,7 @@ void play_due_events(CmfSequencer* s, Copl* opl) {
 }
 
 uint64_t tick_length(const CmfSequencer* s) {
-    return static_cast<uint64_t>(s->divisor == 0 ? 65536u : s->divisor) * SOUND_RATE;
+    return static_cast<uint64_t>(s->divisor == 0 ? 65536u : s->divisor) * (s->rate == 0 ? SOUND_RATE : s->rate);
 }
 
 }  // namespace
@@ -336,6 +336,8 @@ void cmf_set_instruments(CmfSequencer* s, const uint8_t* data, int count) {
     s->instrument_count = count;
     for (CmfVoice& v : s->voices) v.instrument = NO_INSTRUMENT;
 }
+
+void cmf_set_rate(CmfSequencer* s, uint32_t rate) { s->rate = rate; }
 
 void cmf_set_clock(CmfSequencer* s, uint16_t divisor) { s->divisor = divisor; }
 

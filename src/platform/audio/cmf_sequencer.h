@@ -1,7 +1,7 @@
 // The FM driver stand-in's sequencer: the music block of a Creative Music
 // File played on an OPL2 through AdPlug's Copl interface. Time is counted in
-// samples of the mixer's rate; a clock tick falls every divisor x
-// SOUND_RATE / 1193180 samples, exactly, without drift.
+// samples of the mixer's rate; a clock tick falls every divisor x rate /
+// 1193180 samples, exactly, without drift.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +37,7 @@ struct CmfSequencer {
     uint8_t instruments[CMF_MAX_INSTRUMENTS][CMF_INSTRUMENT_BYTES];
     int instrument_count;  // -1: none handed over, every channel plays the default
 
+    uint32_t rate;        // samples a second; 0 counts as SOUND_RATE
     uint16_t divisor;     // timer divisor of FM_SET_CLOCK
     int transpose;        // semitones, from FM_TRANSPOSE
     int fine_transpose;   // 1/128 semitones, from controllers 0x68/0x69
@@ -58,6 +59,10 @@ void cmf_reset(CmfSequencer* s, Copl* opl);
 
 // Takes count 16-byte instrument definitions (at most 128).
 void cmf_set_instruments(CmfSequencer* s, const uint8_t* data, int count);
+
+// The samples a second time is counted in (the mixer's rate); the OPL2's
+// own rate until set.
+void cmf_set_rate(CmfSequencer* s, uint32_t rate);
 
 // Tick rate of 1193180 / divisor ticks per second; 0 counts as 65536.
 void cmf_set_clock(CmfSequencer* s, uint16_t divisor);

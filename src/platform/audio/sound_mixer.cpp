@@ -1,10 +1,11 @@
 // The audio thread's side: takes the game's commands, runs the sequencer
 // and the effect player sample by sample, and mixes both with headroom.
 // Time here is samples rendered, never the wall clock.
-#include <adplug/nemuopl.h>
+#include <adplug/opl.h>
 
 #include <cstring>
 
+#include "platform/audio/opl_chip.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/audio/stand_in_shared.h"
 #include "platform/audio/voc_player.h"
@@ -22,15 +23,18 @@ constexpr int TAIL_SHIFT = 8;
 // A piece that has ended still reads as playing for this long after its
 // start, so a piece whose events take no time is not restarted on every poll.
 constexpr uint64_t MIN_PIECE_FRAMES = 1024;
-// After the music this long the chip is not run once its output is silent,
-// and a reset needs no fade.
-constexpr uint64_t QUIET_FRAMES = SOUND_RATE;
+// After the music this many seconds the chip is not run once its output is
+// silent, and a reset needs no fade.
+constexpr uint64_t QUIET_SECONDS = 1;
 // The music at two thirds of full scale at most, the effects at one third:
 // both together never clip.
 constexpr int32_t MUSIC_SHARE = 2, EFFECTS_SHARE = 1, SHARES = 3;
 
 struct Engine {
-    CNemuopl* opl;
+    Copl* opl;
+    OplCore core;
+    int rate;  // frames a second, of the chip and the output
+    uint64_t quiet_frames;
     CmfSequencer sequencer;
     uint64_t piece_generation;
     uint64_t piece_frames;
@@ -67,12 +71,15 @@ struct Engine {
 
 // Whether a note may still ring: counted in frames, not from the output, so
 // the timing of the commands does not depend on whether the chip is run.
-bool music_may_ring(const Engine& e) { return e.sequencer.playing || e.since_music < QUIET_FRAMES || e.fade > 0; }
+bool music_may_ring(const Engine& e) { return e.sequencer.playing || e.since_music < e.quiet_frames || e.fade > 0; }
 
 Engine& engine() {
     static Engine* e = [] {
         Engine* made = new Engine();
-        made->opl = new CNemuopl(SOUND_RATE);
+        made->core = OPL_CORE_DEFAULT;
+        made->rate = SOUND_RATE;
+        made->quiet_frames = QUIET_SECONDS * SOUND_RATE;
+        made->opl = opl_chip_make(made->core, made->rate);
         made->inbox.reserve(256);
         return made;
     }();
@@ -126,7 +133,7 @@ void carry_out(Engine& e) {
             cmf_reset(&e.sequencer, e.opl);
             e.piece_reported = true;
             e.faded = false;
-            e.since_music = QUIET_FRAMES;
+            e.since_music = e.quiet_frames;
             e.chip_silent = true;
             break;
         case SoundOp::FM_STOP:
@@ -150,7 +157,8 @@ void carry_out(Engine& e) {
             // Two outputs taken at once both play the latest data.
             if (e.effect_fresh) e.effect_slot = 1 - e.effect_slot;
             e.effect_fresh = false;
-            voc_start(&e.effect, e.effect_data[e.effect_slot], e.voice_size, e.voice_first);
+            voc_start(&e.effect, e.effect_data[e.effect_slot], e.voice_size, e.voice_first,
+                      static_cast<uint32_t>(e.rate));
             e.effect_generation = c.generation;
             e.effect_active = true;
             e.fade_in = 0;
@@ -276,12 +284,29 @@ void run(int16_t* out, int frames) {
 
 }  // namespace
 
+void sound_engine_set_chip(OplCore core, int rate) {
+    Engine& e = engine();
+    if (core >= OPL_CORE_COUNT || rate <= 0 || (core == e.core && rate == e.rate)) return;
+    delete e.opl;  // first: one of the cores keeps its chip in globals
+    e.opl = opl_chip_make(core, rate);
+    e.core = core;
+    e.rate = rate;
+    e.quiet_frames = QUIET_SECONDS * static_cast<uint64_t>(rate);
+    sound_engine_reset();
+}
+
+OplCore sound_engine_core() { return engine().core; }
+
+int sound_engine_rate() { return engine().rate; }
+
 void sound_engine_reset() {
     Engine& e = engine();
+    opl_chip_noise_reset();
     e.inbox.clear();
     e.inbox_next = 0;
     std::memset(&e.sequencer, 0, sizeof e.sequencer);
     e.sequencer.instrument_count = -1;
+    cmf_set_rate(&e.sequencer, static_cast<uint32_t>(e.rate));
     cmf_reset(&e.sequencer, e.opl);
     e.piece_generation = 0;
     e.piece_frames = 0;
@@ -289,7 +314,7 @@ void sound_engine_reset() {
     e.reported_marker = 0;
     e.fade = 0;
     e.faded = false;
-    e.since_music = QUIET_FRAMES;
+    e.since_music = e.quiet_frames;
     e.chip_silent = true;
     e.effect = {};
     e.effect_active = false;

@@ -123,8 +123,13 @@ void sound_stand_in_reset() {
     s.music_volume.store(SOUND_VOLUME_MAX);
     s.effects_volume.store(SOUND_VOLUME_MAX);
     s.synthesis.store(true);
+    sound_engine_set_chip(OPL_CORE_DEFAULT, SOUND_RATE);
     sound_engine_reset();
 }
+
+void sound_set_opl_core(OplCore core) { sound_engine_set_chip(core, sound_engine_rate()); }
+
+void sound_set_rate(int rate) { sound_engine_set_chip(sound_engine_core(), rate); }
 
 void sound_fm_install(uint8_t vector) {
     sound_fm_remove();

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/opl_core.h"
 #include "platform/sound_drivers.h"
 
 constexpr int SOUND_RATE = 49716;             // Hz: the OPL2's own rate, also the mixer's
@@ -55,6 +56,17 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
 // An effect is being output (the status word is non-zero).
 bool sound_voice_busy();
 
+// The emulated chip the FM driver plays on; the default after a reset is
+// OPL_CORE_DEFAULT. Only while no audio thread renders: the piece playing
+// and its instruments are forgotten.
+void sound_set_opl_core(OplCore core);
+
+// The frames a second the chip renders and the mixer puts out, SOUND_RATE
+// after a reset: a device that runs at another rate gets its own without a
+// conversion after the mixer. As sound_set_opl_core, only while no audio
+// thread renders.
+void sound_set_rate(int rate);
+
 // Volumes 0..100 (clamped), default 100; any thread.
 void sound_set_music_volume(int volume);
 void sound_set_effects_volume(int volume);
@@ -65,7 +77,7 @@ void sound_set_effects_volume(int volume);
 // the OPL2 is not emulated and the output is silent. On by default.
 void sound_set_synthesis(bool on);
 
-// Renders frames stereo frames of 16-bit samples at SOUND_RATE.
+// Renders frames stereo frames of 16-bit samples at the rate set.
 void sound_render(int16_t* out, int frames);
 
 // Lets frames pass as sound_render would, with the same timing of the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/cmf_sequencer.h"
+#include "platform/opl_core.h"
 
 enum class SoundOp : uint8_t {
     FM_RESET,        // silence the chip, forget the piece
@@ -58,6 +59,12 @@ SoundShared& sound_shared();
 
 // Clears the audio thread's side (only while no audio thread renders).
 void sound_engine_reset();
+
+// Puts a chip of core at rate frames a second in and clears as
+// sound_engine_reset does; nothing when both are the ones in use.
+void sound_engine_set_chip(OplCore core, int rate);
+OplCore sound_engine_core();
+int sound_engine_rate();
 
 // Sets the value of a status word if its generation is still generation.
 inline void status_settle(std::atomic<uint64_t>& word, uint64_t generation, uint16_t value) {

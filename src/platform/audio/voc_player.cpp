@@ -156,13 +156,14 @@ bool next_frame(VocPlayer* p, int32_t frame[2], uint32_t* rate) {
 
 }  // namespace
 
-void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first) {
+void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first, uint32_t out_rate) {
     *p = {};
+    p->out_rate = out_rate;
     p->data = data;
     p->size = size;
     p->block = first;
     // The output starts from silence and glides to the first frame.
-    uint32_t rate = SOUND_RATE;
+    uint32_t rate = out_rate;
     if (!next_frame(p, p->b, &rate)) {
         p->done = true;
         return;
@@ -175,8 +176,8 @@ namespace {
 // Moves one output frame on: the source frames it passes are read.
 void step_frame(VocPlayer* p) {
     p->t += p->step;
-    while (p->t >= SOUND_RATE && !p->done) {
-        p->t -= SOUND_RATE;
+    while (p->t >= p->out_rate && !p->done) {
+        p->t -= p->out_rate;
         p->a[0] = p->b[0];
         p->a[1] = p->b[1];
         uint32_t rate = p->step;
@@ -201,7 +202,7 @@ int voc_render(VocPlayer* p, int32_t* out, int frames) {
     for (; n < frames && !p->done; ++n) {
         for (int c = 0; c < 2; ++c)
             out[2 * n + c] =
-                p->a[c] + static_cast<int32_t>((static_cast<int64_t>(p->b[c] - p->a[c]) * p->t) / SOUND_RATE);
+                p->a[c] + static_cast<int32_t>((static_cast<int64_t>(p->b[c] - p->a[c]) * p->t) / p->out_rate);
         step_frame(p);
     }
     return n;

@@ -53,7 +53,8 @@ struct VocPlayer {
     uint32_t repeats_left;
 
     // Interpolation between source frames a and b; t runs in units of
-    // 1/SOUND_RATE of a source frame and advances by the source rate.
+    // 1/out_rate of a source frame and advances by the source rate.
+    uint32_t out_rate;
     int32_t a[2], b[2];
     uint32_t t;
     uint32_t step;
@@ -62,9 +63,10 @@ struct VocPlayer {
     uint64_t played;  // output frames so far, against VOC_MAX_FRAMES
 };
 
-// Starts playing at the block at offset first of data (size bytes). An
-// offset outside the data plays nothing.
-void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first);
+// Starts playing at the block at offset first of data (size bytes),
+// resampled to out_rate frames a second. An offset outside the data plays
+// nothing.
+void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first, uint32_t out_rate = SOUND_RATE);
 
 // Writes up to frames stereo frames (left, right, 16-bit range) to out and
 // returns how many were written; fewer than asked only at the end, which

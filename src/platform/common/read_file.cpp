@@ -53,6 +53,8 @@ bool read_regular_file(const std::string& path, size_t max_bytes, std::vector<ui
         return false;
     }
     bytes->clear();
+    // Held once: no copy of a large file as the buffer grows.
+    if (st.st_size > 0) bytes->reserve(static_cast<size_t>(st.st_size));
     uint8_t chunk[65536];
     for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);

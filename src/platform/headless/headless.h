@@ -146,6 +146,11 @@ void headless_set_voice_driver(bool on);
 // when it cannot be created.
 bool headless_set_audio_out(const char* path);
 
+// The emulated chip the music plays on, by its name (woody, nuked, satoh,
+// ken); a reset chooses the default. False, changing nothing, for another
+// name.
+bool headless_set_opl(const char* name);
+
 // Virtual milliseconds since the start.
 uint64_t headless_now_ms();
 

@@ -146,6 +146,13 @@ bool headless_set_audio_out(const char* path) {
     return true;
 }
 
+bool headless_set_opl(const char* name) {
+    OplCore core = OPL_CORE_DEFAULT;
+    if (name == nullptr || !opl_core_from_name(name, &core)) return false;
+    sound_set_opl_core(core);
+    return true;
+}
+
 void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
     if (regs == nullptr) return;
     if (journal_replaying()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/common/read_file.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/journal_format.h"
 #include "platform/program.h"
@@ -104,35 +105,15 @@ std::span<const uint8_t> take(uint8_t call, const Bytes& args) {
     return e->answer;
 }
 
-// The journal's bytes, at most one more than a recording writes; a file
-// that does not start as a journal is not read on (--replay /dev/zero).
-bool read_journal(const std::string& path, Bytes* out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    // Reserved at once where the size is known, so the bytes are held once.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) out->reserve(std::min<uint64_t>(static_cast<uint64_t>(size), JOURNAL_MAX_BYTES + 1));
-    }
-    std::rewind(f);
-    uint8_t buf[65536];
-    size_t n;
-    while (out->size() <= JOURNAL_MAX_BYTES && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        out->insert(out->end(), buf, buf + std::min<size_t>(n, JOURNAL_MAX_BYTES + 1 - out->size()));
-        if (out->size() >= sizeof JOURNAL_MAGIC && std::memcmp(out->data(), JOURNAL_MAGIC, sizeof JOURNAL_MAGIC) != 0)
-            break;
-    }
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 bool journal_replay_start(const std::string& path, std::string* error, bool* refused) {
     *refused = false;
     Replayer* p = new Replayer();
-    if (!read_journal(path, &p->bytes)) {
-        *error = "cannot read the journal " + path;
+    // A regular file of at most what a recording writes, read whole.
+    std::string why_not;
+    if (!read_regular_file(path, JOURNAL_MAX_BYTES, &p->bytes, &why_not)) {
+        *error = "cannot read the journal " + path + ": " + why_not;
         delete p;
         return false;
     }

@@ -15,11 +15,13 @@
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"
 #include "platform/window/machine.h"
 #include "platform/window/poll_pacer.h"
+#include "platform/window/refresh_grid.h"
 
 static_assert(HOST_KEY_F1 == SDL_SCANCODE_F1 && HOST_KEY_F10 == SDL_SCANCODE_F10);
 static_assert(HOST_KEY_F11 == SDL_SCANCODE_F11 && HOST_KEY_F12 == SDL_SCANCODE_F12);
@@ -47,9 +49,6 @@ constexpr int64_t IDLE_WAIT_US = 50000;
 // is then shown at once.
 constexpr int64_t INPUT_GRACE_US = 1500;
 
-// Presents are at least a refresh less this apart.
-constexpr int64_t PRESENT_SLACK_US = 2000;
-
 // With the X connection known, SDL reads the socket only when it holds
 // something, after a present (whose sync may have read events ahead), and
 // at least this often, for what SDL does on its own schedule.
@@ -57,7 +56,7 @@ constexpr int64_t FULL_PUMP_US = 10000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
-int64_t last_present_us = -1000000;
+RefreshGrid refresh_grid;  // at most one present a refresh
 // The first input since the last present, -1 when none: the check it
 // brought forward stands, so a stream of input cannot put it off.
 int64_t input_since_us = -1;
@@ -202,7 +201,7 @@ int64_t sdl_now_us() {
 namespace {
 
 // When the next present may come: a little before the next refresh.
-int64_t refresh_due_us(int64_t period) { return last_present_us + period - PRESENT_SLACK_US; }
+int64_t refresh_due_us(int64_t period) { return refresh_grid.due_us(period); }
 
 // Whether SDL must read the window system for events.
 bool host_may_have_events(int64_t now) {
@@ -255,7 +254,7 @@ bool sdl_pump() {
         if (presented) {
             input_since_us = -1;
             answer_pending = false;
-            last_present_us = sdl_now_us();
+            refresh_grid.presented(sdl_now_us(), period);
             read_ahead = true;  // waiting for the X server reads its events ahead
             frame_log_present();
         }

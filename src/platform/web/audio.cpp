@@ -54,8 +54,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
     return block;
 }
 
-void web_audio_open() {
+void web_audio_open(OplCore core) {
     sound_stand_in_reset();
+    sound_set_opl_core(core);
     if (EM_ASM_INT({ return Module.zeltoxAudioStart($0); }, SOUND_RATE) == 0) return;
     audio_open = true;
     sound_set_synthesis(false);

@@ -12,6 +12,7 @@
 #include "platform/common/file_layers.h"
 #include "platform/common/text_dump.h"
 #include "platform/mouse_driver.h"
+#include "platform/opl_core.h"
 #include "platform/program.h"
 #include "platform/web/web.h"
 #include "platform/window/machine.h"
@@ -58,6 +59,30 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
     for (;;) web_halt();
 }
 
+namespace {
+
+// The core named by ?opl=NAME in the page's address, as --opl names it for
+// the window; the default without one or for a name of no core.
+OplCore page_opl_core() {
+    constexpr int NAME_CHARS = 16;
+    char name[NAME_CHARS] = {};
+    for (int i = 0; i + 1 < NAME_CHARS; ++i) {
+        const int c = EM_ASM_INT(
+            {
+                var v = new URLSearchParams(globalThis.location ? globalThis.location.search : "").get("opl") || "";
+                return $0 < v.length ? v.charCodeAt($0) % 128 : 0;
+            },
+            i);
+        if (c == 0) break;
+        name[i] = static_cast<char>(c);
+    }
+    OplCore core = OPL_CORE_DEFAULT;
+    opl_core_from_name(name, &core);
+    return core;
+}
+
+}  // namespace
+
 int main() {
     console_screen_clear(window_machine.console);
     window_machine.mouse_cx = MOUSE_CENTRE_CX;
@@ -66,7 +91,7 @@ int main() {
     file_layers_set("/play", "/data");
     web_window_open();
     web_pause_watch();
-    web_audio_open();  // without Web Audio the game plays silently, as without a card
+    web_audio_open(page_opl_core());  // without Web Audio the game plays silently, as without a card
     // The runtime's start and the game's are two tasks of the browser's
     // main thread rather than one long one.
     web_wait_event(0);

@@ -5,6 +5,7 @@
 // events and Asyncify sleeps.
 #pragma once
 #include <cstdint>
+#include "platform/opl_core.h"
 
 // Registers the page's event callbacks and lays the canvas out.
 void web_window_open();
@@ -46,6 +47,7 @@ void web_input_arrived();
 
 // The sound card (audio.cpp): the stand-ins made resident when the page has
 // Web Audio; the tick renders them silently while the browser still holds
-// the audio back, so their timing follows the clock.
-void web_audio_open();
+// the audio back, so their timing follows the clock. The music plays on
+// core (the page's address may name one, as --opl does).
+void web_audio_open(OplCore core);
 void web_audio_tick();

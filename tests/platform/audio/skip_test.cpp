@@ -49,7 +49,7 @@ std::string session(bool heard) {
     headless_set_voice_driver(true);
     sound_set_synthesis(heard);
     put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, sound_files::one_note(40)));  // 40 ms
-    put(VOICE_SEGMENT, sound_files::voc_tone(600));                           // 60 ms
+    put(VOICE_SEGMENT, sound_files::voc_tone(600));                            // 60 ms
     fm(call(1, 0, 0, STATUS_SEGMENT));
     voice(3);
     DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
@@ -60,8 +60,8 @@ std::string session(bool heard) {
     for (int i = 0; i < 120; ++i) {
         if (i % 40 == 0) start_piece();
         if (i % 30 == 5) voice(6, 26);
-        if (i == 50) voice(8);      // the effect cut
-        if (i == 70) fm(call(8));   // a reset, faded first while a note rings
+        if (i == 50) voice(8);     // the effect cut
+        if (i == 70) fm(call(8));  // a reset, faded first while a note rings
         if (i == 90) fm(call(7));
         const int n = sizes[i % 7];
         if (heard)
@@ -82,6 +82,51 @@ TEST(SoundSkip, TheStatusChangesAtTheSameFramesAsWhenRendered) {
     EXPECT_NE(heard.find("0,0"), std::string::npos) << heard;
     EXPECT_NE(heard.find("255,0"), std::string::npos) << heard;
     EXPECT_NE(heard.find("0,255"), std::string::npos) << heard;
+}
+
+// At the rate of whichever device the window opens, a piece and an effect
+// last as long in seconds as at the chip's own rate.
+TEST(SoundRate, PiecesAndEffectsLastAsLongAtAnyRate) {
+    struct Ends {
+        double piece_s, effect_s;
+    };
+    auto ends_at = [](int rate) {
+        headless_reset();
+        headless_set_voice_driver(true);
+        sound_set_rate(rate);
+        sound_set_synthesis(true);
+        put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, sound_files::one_note(120)));  // 120 ms
+        put(VOICE_SEGMENT, sound_files::voc_tone(1500));                            // 150 ms
+        fm(call(1, 0, 0, STATUS_SEGMENT));
+        voice(3);
+        DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
+        sound_voice_call(&r);
+        start_piece();
+        voice(6, 26);
+        Ends e{-1, -1};
+        static int16_t block[2 * 64];
+        long loud = 0;
+        for (long frames = 0; frames < rate && (e.piece_s < 0 || e.effect_s < 0); frames += 64) {
+            sound_render(block, 64);
+            for (int16_t v : block) loud += v != 0;
+            const double now = static_cast<double>(frames + 64) / rate;
+            if (e.piece_s < 0 && status(0) == 0) e.piece_s = now;
+            if (e.effect_s < 0 && status(2) == 0) e.effect_s = now;
+        }
+        EXPECT_GT(loud, rate / 10) << rate;
+        headless_reset();
+        return e;
+    };
+    const Ends own = ends_at(SOUND_RATE);
+    EXPECT_NEAR(own.piece_s, 0.12, 0.03);
+    EXPECT_NEAR(own.effect_s, 0.15, 0.03);
+    for (int rate : {48000, 44100, 22050}) {
+        SCOPED_TRACE(rate);
+        const Ends e = ends_at(rate);
+        // Within the chunk the status is reported after.
+        EXPECT_NEAR(e.piece_s, own.piece_s, 256.0 / rate + 0.002);
+        EXPECT_NEAR(e.effect_s, own.effect_s, 256.0 / rate + 0.002);
+    }
 }
 
 }  // namespace

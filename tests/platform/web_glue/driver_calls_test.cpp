@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/opl_core.h"
 #include "support/driver_call_table.h"
 
-void web_audio_open();
+void web_audio_open(OplCore core);
 
 // What the page's glue needs of the rest of the page: Web Audio there, a
 // clock and a wait that never run in this sequence.
@@ -16,6 +17,6 @@ int64_t sdl_now_us() { return 0; }
 bool sdl_wait(int64_t) { return false; }
 
 TEST(DriverCallsPage, AnswersTheSharedTable) {
-    web_audio_open();
+    web_audio_open(OPL_CORE_DEFAULT);
     driver_table::run_calls();
 }
