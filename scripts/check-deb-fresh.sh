@@ -183,12 +183,9 @@ done
 
 echo "== flags, version, paths"
 help=$(as_player 'zeltox --help' 2>&1) || fault "zeltox --help: $help"
-# Every flag the parser knows, read from its source: the switches, the
-# flags with a value and the few it handles on its own.
+# Every flag the parser knows, read from its option table.
 settings=$here/src/platform/settings/settings.cpp
-flags=$( (grep -o '{"--[a-z-]*"' "$settings" | tr -d '{"'
-  sed -n 's/.*VALUED\[\] = {\(.*\)};/\1/p' "$settings" | grep -o '"[a-z-]*"' | tr -d '"' | sed 's/^/--/'
-  grep -o 'arg == "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*') | sort -u)
+flags=$(grep -o '\.flag = "--[a-z-]*"' "$settings" | grep -o -- '--[a-z-]*' | sort -u)
 [ "$(echo "$flags" | wc -l)" -ge 10 ] || fault "read only $(echo "$flags" | wc -l) flags from $settings"
 missing=$(for f in $flags; do grep -q -- "^ *$f\b" <<<"$help" || echo "$f"; done | tr '\n' ' ')
 [ -z "$missing" ] && pass "--help lists all $(echo "$flags" | wc -l) flags" || fault "--help leaves out: $missing"

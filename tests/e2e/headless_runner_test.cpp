@@ -55,40 +55,69 @@ protected:
     std::string err;
 };
 
+// Scripts outside depend on these messages: each names the option and
+// what it takes, and the first fault in command-line order is the one said.
 TEST_F(HeadlessRunner, BadOptionsEndWithStatus1AndAMessage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus", "1"},
-        {"--dir"},
-        {"--dir", "/no/such/directory"},
-        {"--script", "/no/such/script"},
-        {"--script", ""},
-        {"--script="},
-        {"--console", "/no/such/directory/console.txt"},
-        {"--console", dir},
-        {"--trace", "/no/such/directory/trace.txt"},
-        {"--trace=" + dir},
-        {"--time", "2000-13-01T00:00:00"},
-        {"--time", "noon"},
-        {"--env", "BLASTER"},
-        {"--env", "=A220"},
-        {"--fm-driver", "yes"},
-        {"--fm-vector", "0x7F"},
-        {"--fm-vector", "0xC0"},
-        {"--fm-vector", "192"},
-        {"--fm-vector", "0x8G"},
-        {"--free-memory", "-1"},
-        {"--free-memory", "many"},
-        {"--max-ms", "-5"},
-        {"--max-ms", ""},
-        {"--opl", "opl3"},
-        {"--opl="},
-        {"stray"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // the first line on standard error
     };
-    for (const auto& args : cases) {
-        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
-        EXPECT_EQ(run(args), 1);
-        EXPECT_NE(err.find("zeltox-headless:"), std::string::npos) << err;
+    const Case cases[] = {
+        {{"--bogus", "1"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"--help=1"}, "unknown option --help"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"-x"}, "unexpected argument '-x'"},
+        {{"--dir"}, "option --dir needs a value"},
+        {{"--dir", "/no/such/directory"}, "--dir: no directory '/no/such/directory'"},
+        {{"--data", "/no/such/directory"}, "--data: no directory '/no/such/directory'"},
+        {{"--user-dir", ""}, "--user-dir: needs a directory"},
+        {{"--script", "/no/such/script"},
+         "--script: cannot read '/no/such/script': cannot open /no/such/script: No such file or directory"},
+        {{"--script", ""}, "--script: needs a file name"},
+        {{"--script="}, "--script: needs a file name"},
+        {{"--shots", "/no/such/directory/shots"}, "--shots: cannot use directory '/no/such/directory/shots'"},
+        {{"--console", "/no/such/directory/console.txt"}, "--console: cannot write '/no/such/directory/console.txt'"},
+        {{"--console", dir}, "--console: cannot write '" + dir + "'"},
+        {{"--trace", "/no/such/directory/trace.txt"}, "--trace: cannot write '/no/such/directory/trace.txt'"},
+        {{"--trace=" + dir}, "--trace: cannot write '" + dir + "'"},
+        {{"--time", "2000-13-01T00:00:00"}, "--time: expected YYYY-MM-DDTHH:MM:SS, got '2000-13-01T00:00:00'"},
+        {{"--time", "noon"}, "--time: expected YYYY-MM-DDTHH:MM:SS, got 'noon'"},
+        {{"--env", "BLASTER"}, "--env: expected NAME=VALUE, got 'BLASTER'"},
+        {{"--env", "=A220"}, "--env: expected NAME=VALUE, got '=A220'"},
+        {{"--fm-driver", "yes"}, "--fm-driver: expected on or off, got 'yes'"},
+        {{"--voice-driver", "maybe"}, "--voice-driver: expected on or off, got 'maybe'"},
+        {{"--fm-vector", "0x7F"}, "--fm-vector: expected 0x80..0xBF, got '0x7F'"},
+        {{"--fm-vector", "0xC0"}, "--fm-vector: expected 0x80..0xBF, got '0xC0'"},
+        {{"--fm-vector", "192"}, "--fm-vector: expected 0x80..0xBF, got '192'"},
+        {{"--fm-vector", "0x8G"}, "--fm-vector: expected 0x80..0xBF, got '0x8G'"},
+        {{"--free-memory", "-1"}, "--free-memory: expected paragraphs, got '-1'"},
+        {{"--free-memory", "many"}, "--free-memory: expected paragraphs, got 'many'"},
+        {{"--free-memory", "4294967296"}, "--free-memory: expected paragraphs, got '4294967296'"},
+        {{"--max-ms", "-5"}, "--max-ms: expected milliseconds, got '-5'"},
+        {{"--max-ms", ""}, "--max-ms: expected milliseconds, got ''"},
+        {{"--max-ms", "18446744073709551616"}, "--max-ms: expected milliseconds, got '18446744073709551616'"},
+        {{"--audio-out", ""}, "--audio-out: needs a file name"},
+        {{"--audio-out", "/no/such/directory/a.wav"}, "--audio-out: cannot write '/no/such/directory/a.wav'"},
+        {{"--record", "/no/such/directory/x.zrec"}, "--record: cannot write '/no/such/directory/x.zrec'"},
+        {{"--replay", ""}, "--replay: needs a journal"},
+        {{"--opl", "opl3"}, "--opl: expected woody, nuked, satoh or ken, got 'opl3'"},
+        {{"--opl="}, "--opl: expected woody, nuked, satoh or ken, got ''"},
+        {{"--fm-vector", "1", "--bogus"}, "--fm-vector: expected 0x80..0xBF, got '1'"},
+        {{"--bogus", "1", "--fm-vector", "1"}, "unknown option --bogus"},
+        {{"--dir", "/no/such/directory", "--fm-vector", "1"}, "--dir: no directory '/no/such/directory'"},
+        {{"--bogus", "1", "--help"}, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(lines(err).empty() ? "" : lines(err)[0], "zeltox-headless: " + c.message) << err;
     }
+    // Help before a fault is help.
+    EXPECT_EQ(run({"--help", "--bogus"}), 0);
+    EXPECT_EQ(run({"-h"}), 0);
 }
 
 TEST_F(HeadlessRunner, GoodOptionValuesAreTaken) {

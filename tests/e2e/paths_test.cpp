@@ -208,6 +208,84 @@ TEST_F(GamePaths, ConfigFileUnderFlagsAndItsBadLines) {
     EXPECT_EQ(bad.err, "zeltox: --scale takes a whole number 1..16, not '0'\n");
 }
 
+// Without a display the game says, in one line, what was tried and what
+// to do; only X named, SDL does not try Wayland, whose library would print
+// a line of its own. A data set with files missing is played, and the
+// line before says which are missing.
+TEST_F(GamePaths, MessagesSayWhatIsMissingAndWhatToDo) {
+    const std::string data = root + "/data", user = root + "/user";
+    put_data(data);
+    write_bytes(data + "/s1.voc", Bytes(100, 0x80));  // names match ignoring case
+    fs::create_directories(user);
+    write_bytes(user + "/ZARORI1.PIC", Bytes(e2e::PICTURE_SIZE, 1));  // the user layer counts too
+    int free_display = 199;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free_display))) ++free_display;
+    const std::string x = ":" + std::to_string(free_display);
+    const std::string lacks =
+        "zeltox: the data set in " + data +
+        " lacks ZARORI4.PIC, ZARORI6.PIC, ZARORI10.PIC, ZARORI11.PIC, REZIRA2.PCC, REZIRA3.PCC, REZIRA4.PCC, "
+        "ZELO1.MSD, ZELO2.MSD, ZELO3.MSD, ZELO4.MSD, S2.VOC, S3.VOC and SCT.DAT; the game goes on without them, "
+        "as a PC without them would (pictures stay black, sounds silent); \"zeltox-forge DIR\" writes a whole set\n";
+    const std::string what_to_do =
+        "set DISPLAY or WAYLAND_DISPLAY to a running display, or use zeltox-headless to play without a window\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra_env;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"no display named",
+         {},
+         lacks +
+             "zeltox: no display to open the window on (neither DISPLAY nor "
+             "WAYLAND_DISPLAY is set): " +
+             what_to_do},
+        {"an X display that is not there",
+         {"DISPLAY=" + x},
+         lacks + "zeltox: no display to open the window on (DISPLAY=" + x + " does not answer): " + what_to_do},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> e = env;
+        e.push_back("ASAN_OPTIONS=detect_leaks=0");
+        e.insert(e.end(), c.extra_env.begin(), c.extra_env.end());
+        const e2e::ProgramRun run = e2e::run_program(game, {"--data", data, "--user-dir", user}, e, root);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+    const e2e::ProgramRun paths = e2e::run_program(game, {"--print-paths", "--data", data}, env, root);
+    EXPECT_NE(paths.out.find("data set lacks: ZARORI1.PIC ZARORI4.PIC "), std::string::npos)
+        << "without --user-dir the picture in " << user << " is not seen: " << paths.out;
+}
+
+// --config reads another file in place of zeltox.conf (which is then not
+// read at all), names it in --print-paths, and a bare name is taken from
+// the directory the game was started in.
+TEST_F(GamePaths, ConfigFlagReadsAnotherFileInsteadOfTheUsualOne) {
+    put_data(root + "/share/zeltox");
+    fs::create_directories(home + "/.config/zeltox");
+    std::ofstream(home + "/.config/zeltox/zeltox.conf") << "user-dir = /from/usual\ncolour = blue\n";
+    std::ofstream(root + "/other.conf") << "user-dir = /from/other\nscale = 0\n";
+    for (const std::string& named : {root + "/other.conf", std::string("other.conf")}) {
+        SCOPED_TRACE(named);
+        const e2e::ProgramRun run = e2e::run_program(game, {"--print-paths", "--config", named}, env, root);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("config file: " + root + "/other.conf\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("user directory: /from/other\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(root + "/other.conf:2: scale takes"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("colour"), std::string::npos) << "the usual file is not read: " << run.err;
+    }
+    // A file that is not there yet is no error: the write-back makes it.
+    const e2e::ProgramRun fresh = e2e::run_program(game, {"--print-paths", "--config=new.conf"}, env, root);
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("config file: " + root + "/new.conf\n"), std::string::npos) << fresh.out;
+    EXPECT_NE(fresh.out.find("user directory: " + home + "/.local/share/zeltox\n"), std::string::npos) << fresh.out;
+
+    const e2e::ProgramRun bare = e2e::run_program(game, {"--config"}, env, root);
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_EQ(bare.err, "zeltox: --config needs a file\n");
+}
+
 // A config that is no file to read is one line naming it, and the game
 // goes on with the defaults: it never waits on a FIFO nor reads /dev/zero
 // without end. Each run is bounded, so a hang fails instead of stalling.

@@ -9,6 +9,7 @@
 
 #include "forge_output.h"
 #include "formats/png/png.h"
+#include "platform/common/host_paths.h"
 
 namespace {
 
@@ -80,6 +81,21 @@ TEST(ForgeTool, WritesEveryFileTheGameReadsAndNothingElse) {
     // No temporary left behind.
     EXPECT_EQ(files_in(dir.path()), expected);
     EXPECT_EQ(files_in(dir.file("icons")), ICON_FILES);
+}
+
+// The window's list of a whole set, held against what the game reads:
+// nothing is missing from a forged set, and each file taken away is named.
+TEST(ForgeTool, TheWindowFindsNothingMissingFromAForgedSet) {
+    TempDir dir;
+    ASSERT_EQ(forge_test::run_forge({dir.path()}).status, 0);
+    EXPECT_EQ(host_missing_data_files(dir.path(), dir.path()), std::vector<std::string>{});
+    for (const FileRule& rule : GAME_FILES) {
+        if (std::string(rule.name) == "QUENDA.DAT") continue;  // the player's file: none is no fault
+        const std::string moved = dir.file(std::string(rule.name) + ".away");
+        std::filesystem::rename(dir.file(rule.name), moved);
+        EXPECT_EQ(host_missing_data_files(dir.path(), dir.path()), std::vector<std::string>{rule.name});
+        std::filesystem::rename(moved, dir.file(rule.name));
+    }
 }
 
 TEST(ForgeTool, TwoRunsGiveTheSameBytes) {

@@ -21,7 +21,7 @@ expected=(
   usr/share/zeltox/VIDUVI.LEV usr/share/zeltox/QUENDA.DAT
   usr/share/applications/zeltox.desktop usr/share/metainfo/org.example.zeltox.metainfo.xml
   usr/share/man/man6/zeltox.6.gz usr/share/man/man6/zeltox-forge.6.gz usr/share/man/man6/zeltox-headless.6.gz
-  usr/share/man/man1/zeltox-levels.1.gz
+  usr/share/man/man6/zeltox-levels.6.gz
   usr/share/doc/zeltox/copyright usr/share/doc/zeltox/changelog.gz usr/share/doc/zeltox/README.md
 )
 [ -x "$build/zeltox" ] && expected+=(usr/games/zeltox)

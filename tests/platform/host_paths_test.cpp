@@ -3,6 +3,7 @@
 // first directory holding a data set, and the message when none does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,6 +122,26 @@ TEST_F(DataChoice, NoDataMessageIsOneLineNamingEveryPlaceAndTheForge) {
     for (const char* part : {"/a/data (beside the binary)", "/usr/share/zeltox ($XDG_DATA_DIRS)", "zeltox-forge DIR",
                              "--data DIR", "Z88.FNT"})
         EXPECT_NE(m.find(part), std::string::npos) << part << " in: " << m;
+}
+
+TEST_F(DataChoice, MissingFilesAreThoseInNeitherLayer) {
+    const std::string user = make("user", {"zarori1.pic", "QUENDA.DAT"});
+    const std::string data = make("data", {"ZARORI0.PIC", "Z88.FNT", "ZARORI1.PIC.bak"});
+    fs::create_directories(data + "/SCT.DAT");  // a directory is no file
+    const std::vector<std::string> missing = host_missing_data_files(user, data);
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "ZARORI1.PIC"), missing.end()) << "the user layer counts";
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "Z88.FNT"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "SCT.DAT"), missing.end());
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "QUENDA.DAT"), missing.end()) << "the player's file";
+    EXPECT_EQ(missing.front(), "ZARORI3.PIC");
+    EXPECT_EQ(missing.size(), 23u);
+
+    EXPECT_EQ(host_missing_data_message("/d", {"S1.VOC"}),
+              "the data set in /d lacks S1.VOC; the game goes on without it, as a PC without it would (pictures "
+              "stay black, sounds silent); \"zeltox-forge DIR\" writes a whole set");
+    EXPECT_NE(
+        host_missing_data_message("/d", {"A", "B", "C"}).find(" lacks A, B and C; the game goes on without them,"),
+        std::string::npos);
 }
 
 }  // namespace

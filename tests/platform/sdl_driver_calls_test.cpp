@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/sdl_host.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/machine.h"
 #include "support/driver_call_table.h"

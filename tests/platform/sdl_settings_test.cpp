@@ -33,6 +33,9 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"scale", "3x", false},
         {"scale", "99999999999", false},
         {"window-size", "1280x960", true},
+        {"window-size", "320x240", true},
+        {"window-size", "319x240", false},
+        {"window-size", "320x239", false},
         {"window-size", "100x50", false},
         {"window-size", "1280", false},
         {"music-volume", "0", true},
@@ -47,6 +50,8 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
         {"data", "", false},
         {"user-dir", "/x", true},
         {"colour", "blue", false},
+        {"config", "/x.conf", false},
+        {"record", "/x.zrec", false},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -70,6 +75,31 @@ TEST(Settings, KeysTakeTheirValuesAndRefuseOthers) {
     for (int c = 0; c < OPL_CORE_COUNT; ++c) {
         ASSERT_TRUE(settings_set(&s, "opl", OPL_CORE_NAMES[c], nullptr));
         EXPECT_EQ(s.opl, c);
+    }
+}
+
+// What a player reads for a bad value says what would do.
+TEST(Settings, BadValuesSayWhatTheKeyTakes) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"window-size", "10x10",
+         "window-size takes WIDTHxHEIGHT, at least 320x240 (at most 16384 a side), not '10x10'"},
+        {"scale", "0", "scale takes a whole number 1..16, not '0'"},
+        {"fullscreen", "maybe", "fullscreen takes yes or no, not 'maybe'"},
+        {"music", "loud", "music takes yes or no, not 'loud'"},
+        {"renderer", "opengl", "renderer takes software or gpu, not 'opengl'"},
+        {"data", "", "data takes a directory, not ''"},
+        {"colour", "blue", "unknown key 'colour'"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        std::string error;
+        EXPECT_FALSE(settings_set(&s, c.key, c.value, &error));
+        EXPECT_EQ(error, c.message);
     }
 }
 
@@ -108,8 +138,9 @@ TEST(Settings, ConfigFileBadLinesNameFileAndLineAndTheRestApplies) {
 // says is quoted escaped, so a NUL cannot cut the message short nor a CR
 // overwrite it on a terminal.
 TEST(Settings, AByteOrderMarkIsSkippedAndQuotedValuesAreEscaped) {
-    const char raw[] = "\xEF\xBB\xBFscale = 2\nmusic-volume = 4\0 0\nrenderer = gpu\rsoftware\n"
-                       "colo\x1bur = 1\nall\\in \x7f one\n";
+    const char raw[] =
+        "\xEF\xBB\xBFscale = 2\nmusic-volume = 4\0 0\nrenderer = gpu\rsoftware\n"
+        "colo\x1bur = 1\nall\\in \x7f one\n";
     const std::string text(raw, sizeof raw - 1);
     Settings s;
     std::vector<std::string> errors;
@@ -118,7 +149,7 @@ TEST(Settings, AByteOrderMarkIsSkippedAndQuotedValuesAreEscaped) {
     EXPECT_EQ(s.music_volume, 100);
     EXPECT_EQ(s.renderer, RENDERER_SOFTWARE);
     const std::vector<std::string> expected = {
-        "f:2: music-volume takes 0..100, not '4\\0 0'",
+        "f:2: music-volume takes a whole number 0..100, not '4\\0 0'",
         "f:3: renderer takes software or gpu, not 'gpu\\rsoftware'",
         "f:4: unknown key 'colo\\x1bur'",
         "f:5: expected 'key = value', got 'all\\\\in \\x7f one'",
@@ -165,6 +196,12 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
         {{"--music-volume=200"}, "0..100"},
         {{"--fullscreen=yes"}, "--fullscreen=yes"},
         {{"--renderer", "vulkan"}, "software or gpu"},
+        {{"--config"}, "--config needs a file"},
+        {{"--config="}, "--config needs a file"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"--data="}, "--data takes a directory, not ''"},
+        {{"--no-music=no"}, "--no-music=no"},
+        {{"--scale", "2", "--bogus", "--help"}, "--bogus"},
         {{"--opl", "opl3"}, "woody, nuked, satoh or ken"},
         {{"--opl"}, "--opl needs a value"},
     };
@@ -178,14 +215,32 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
     EXPECT_EQ(parse(&s, {"--version"}), SETTINGS_VERSION);
     EXPECT_EQ(parse(&s, {"--print-paths", "--help"}), SETTINGS_HELP);
     EXPECT_EQ(parse(&s, {"--data", "/d", "--print-paths"}), SETTINGS_PRINT_PATHS);
+    EXPECT_EQ(parse(&s, {"--version", "--print-paths"}), SETTINGS_VERSION);
+    EXPECT_EQ(parse(&s, {"-h"}), SETTINGS_HELP);
+    EXPECT_EQ(parse(&s, {"--config", "/x/my.conf", "--record=/x/r.zrec"}), SETTINGS_RUN);
+    EXPECT_EQ(s.config_file, "/x/my.conf");
+    EXPECT_EQ(s.record_path, "/x/r.zrec");
 }
 
 TEST(Settings, HelpListsEveryFlag) {
     const std::string help = settings_help_text();
-    for (const char* flag : {"--fullscreen", "--window", "--scale N", "--integer-scale", "--data DIR", "--user-dir DIR",
-                             "--no-music", "--no-effects", "--music-volume N", "--effects-volume N", "--renderer",
-                             "--opl NAME", "--print-paths", "--version", "--help", "zeltox.conf", "F12"})
+    for (const char* flag :
+         {"--fullscreen",   "--window",   "--scale N",     "--integer-scale",    "--data DIR",
+          "--user-dir DIR", "--no-music", "--no-effects",  "--music-volume N",   "--effects-volume N",
+          "--renderer",     "--opl NAME", "--print-paths", "--version",          "--help",
+          "zeltox.conf",    "F12",        "--config FILE", "--record FILE.zrec", "-h"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    // Every key, with what it takes and the flags that set it.
+    for (const char* key :
+         {"  fullscreen = yes or no (--fullscreen: yes, --window: no)\n", "  scale = a whole number 1..16 (--scale)\n",
+          "  window-size = WIDTHxHEIGHT, at least 320x240", "  integer-scale = yes or no",
+          "  renderer = software or gpu (--renderer)\n", "  data = a directory (--data)\n", "  user-dir = a directory",
+          "  music = yes or no (--no-music: no)\n", "  effects = yes or no (--no-effects: no)\n",
+          "  opl = woody, nuked, satoh or ken (--opl)\n", "  music-volume = a whole number 0..100",
+          "  effects-volume = a whole number 0..100"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    for (const char* not_a_key : {"  record =", "  config =", "  help ="})
+        EXPECT_EQ(help.find(not_a_key), std::string::npos) << not_a_key;
 }
 
 TEST(Settings, RememberedKeysAreRewrittenInPlaceKeepingTheRest) {

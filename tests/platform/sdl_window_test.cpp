@@ -19,6 +19,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"

@@ -11,20 +11,34 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
 #include "forge_art.h"
 #include "platform/common/atomic_write.h"
+#include "platform/common/option_table.h"
 #include "showcase.h"
 
 namespace {
 
+enum ForgeOption { FORGE_FORCE, FORGE_PREVIEW, FORGE_SHOWCASE, FORGE_HELP };
+
+// In ForgeOption's order.
+constexpr OptionRow OPTIONS[] = {
+    {.flag = "--force", .help = "replace an existing level set and high-score table too"},
+    {.flag = "--preview", .help = "write PNG previews of the pictures into DIR instead of the data set"},
+    {.flag = "--showcase", .help = "write the data set with a small level set and showcase.script into DIR"},
+    {.flag = "--help", .alias = "-h", .help = "show this text"},
+};
+
+const char* const USAGE =
+    "usage: zeltox-forge [--force] OUTDIR\n"
+    "       zeltox-forge --preview DIR\n"
+    "       zeltox-forge --showcase DIR\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: zeltox-forge [--force] OUTDIR\n"
-                 "       zeltox-forge --preview DIR\n"
-                 "       zeltox-forge --showcase DIR\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 
@@ -92,27 +106,23 @@ int showcase(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool force = false;
-    bool previews = false;
-    bool walk = false;
-    std::string dir;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--force") {
-            force = true;
-        } else if (arg == "--preview") {
-            previews = true;
-        } else if (arg == "--showcase") {
-            walk = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            return usage();
-        } else if (dir.empty()) {
-            dir = arg;
-        } else {
-            return usage();
-        }
+    const OptionParse args = options_parse(OPTIONS, argc, argv, 1);
+    bool on[std::size(OPTIONS)] = {};
+    std::vector<std::string> dirs;
+    for (const OptionHit& hit : args.hits) {
+        if (hit.row < 0)
+            dirs.push_back(hit.value.text);
+        else
+            on[hit.row] = true;
     }
-    if (dir.empty() || int(previews) + int(walk) + int(force) > 1) return usage();
+    if (on[FORGE_HELP]) {
+        std::printf("%s\n%s", USAGE, options_help(OPTIONS).c_str());
+        return 0;
+    }
+    const bool force = on[FORGE_FORCE], previews = on[FORGE_PREVIEW], walk = on[FORGE_SHOWCASE];
+    if (args.fault != OPTION_OK || dirs.size() != 1 || dirs[0].empty() || int(previews) + int(walk) + int(force) > 1)
+        return usage();
+    const std::string& dir = dirs[0];
     if (walk) return showcase(dir);
     return previews ? preview(dir) : forge(dir, force);
 }

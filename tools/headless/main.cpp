@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +11,10 @@
 
 #include "platform/common/atomic_write.h"
 #include "platform/common/host_paths.h"
+#include "platform/common/option_table.h"
 #include "platform/common/read_file.h"
 #include "platform/headless/headless.h"
 #include "platform/journal/journal.h"
-#include "platform/opl_core.h"
 #include "platform/program.h"
 
 namespace {
@@ -28,20 +27,141 @@ const char* const USAGE =
     "         [--voice-driver on|off] [--audio-out FILE.wav] [--opl woody|nuked|satoh|ken]\n"
     "         [--record FILE.zrec | --replay FILE.zrec]\n";
 
+enum RunnerOption {
+    OPT_DIR,
+    OPT_DATA,
+    OPT_USER_DIR,
+    OPT_SCRIPT,
+    OPT_SHOTS,
+    OPT_CONSOLE,
+    OPT_TRACE,
+    OPT_TIME,
+    OPT_ENV,
+    OPT_FM_DRIVER,
+    OPT_FM_VECTOR,
+    OPT_FREE_MEMORY,
+    OPT_MAX_MS,
+    OPT_VOICE_DRIVER,
+    OPT_AUDIO_OUT,
+    OPT_OPL,
+    OPT_RECORD,
+    OPT_REPLAY,
+    OPT_HELP,
+};
+
+// In RunnerOption's order. Every option but --help takes a value.
+constexpr OptionRow OPTIONS[] = {
+    {.flag = "--dir",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .fallback = ".",
+     .help = "the game's directory: files are read and written there"},
+    {.flag = "--data",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .help = "the data set: read after the user layer, never written"},
+    {.flag = "--user-dir",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .takes = "a directory",
+     .fallback = "$XDG_DATA_HOME/zeltox with --data",
+     .help = "the user layer: read first, every write goes there"},
+    {.flag = "--script",
+     .kind = OPTION_TEXT,
+     .value_name = "FILE",
+     .takes = "a file name",
+     .help = "the input script; without one the run ends at the first input read"},
+    {.flag = "--shots",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .fallback = ".",
+     .help = "where the script's shot command writes"},
+    {.flag = "--console", .kind = OPTION_TEXT, .value_name = "FILE", .help = "at exit, the 80 x 25 text screen"},
+    {.flag = "--trace", .kind = OPTION_TEXT, .value_name = "FILE", .help = "one line per observable event"},
+    {.flag = "--time",
+     .kind = OPTION_TEXT,
+     .value_name = "YYYY-MM-DDTHH:MM:SS",
+     .takes = "YYYY-MM-DDTHH:MM:SS",
+     .fallback = "2000-01-01T12:00:00",
+     .help = "start of the virtual calendar, UTC"},
+    {.flag = "--env",
+     .kind = OPTION_TEXT,
+     .value_name = "NAME=VALUE",
+     .takes = "NAME=VALUE",
+     .help = "a variable of the only environment the game sees; may be repeated"},
+    {.flag = "--fm-driver",
+     .kind = OPTION_CHOICE,
+     .value_name = "on|off",
+     .words = "on|off",
+     .fallback = "on",
+     .help = "whether the music driver stand-in is resident"},
+    {.flag = "--fm-vector",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0x80,
+     .max = 0xBF,
+     .hex = true,
+     .fallback = "0x80",
+     .help = "its interrupt number"},
+    {.flag = "--free-memory",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0,
+     .max = 0xFFFFFFFFu,
+     .takes = "paragraphs",
+     .fallback = "40960",
+     .help = "DOS paragraphs free for allocations"},
+    {.flag = "--max-ms",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0,
+     .max = UINT64_MAX,
+     .takes = "milliseconds",
+     .fallback = "3600000; none on replay",
+     .help = "virtual time limit in milliseconds"},
+    {.flag = "--voice-driver",
+     .kind = OPTION_CHOICE,
+     .value_name = "on|off",
+     .words = "on|off",
+     .fallback = "as --fm-driver",
+     .help = "whether the effects driver stand-in is resident"},
+    {.flag = "--audio-out",
+     .kind = OPTION_TEXT,
+     .value_name = "FILE.wav",
+     .takes = "a file name",
+     .help = "the music and effects the game played, as a WAV file"},
+    // In OPL_CORE_NAMES' order.
+    {.flag = "--opl",
+     .kind = OPTION_CHOICE,
+     .value_name = "NAME",
+     .words = "woody|nuked|satoh|ken",
+     .fallback = "woody",
+     .help = "the emulated FM chip the music plays on"},
+    {.flag = "--record", .kind = OPTION_TEXT, .value_name = "FILE.zrec", .help = "journal the session, for --replay"},
+    {.flag = "--replay",
+     .kind = OPTION_TEXT,
+     .value_name = "FILE.zrec",
+     .takes = "a journal",
+     .help = "run a journaled session instead of a script"},
+    {.flag = "--help", .alias = "-h", .help = "show this text"},
+};
+
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "zeltox-headless: %s\n", message.c_str());
     std::fputs(USAGE, stderr);
     std::exit(1);
 }
 
-bool parse_unsigned(const char* s, int base, uint64_t max, uint64_t* value) {
-    if (!s || !*s || *s == '-' || *s == '+' || *s == ' ') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(s, &end, base);
-    if (errno != 0 || *end != '\0' || v > max) return false;
-    *value = v;
-    return true;
+[[noreturn]] void fail_value(int row, const std::string& value) {
+    const OptionRow& r = OPTIONS[row];
+    fail(std::string(r.flag) + ": expected " + option_takes(r) + ", got '" + value + "'");
+}
+
+[[noreturn]] void fail_parse(const OptionParse& p) {
+    if (p.fault == OPTION_NO_VALUE) fail("option " + p.fault_name + " needs a value");
+    if (p.fault == OPTION_BAD_VALUE) fail_value(p.fault_row, p.fault_value);
+    if (p.fault_name.rfind("--", 0) == 0) fail("unknown option " + p.fault_name);
+    fail("unexpected argument '" + p.fault_word + "'");
 }
 
 bool is_directory(const std::string& path) {
@@ -74,106 +194,75 @@ int main(int argc, char** argv) {
     // The files directory: --dir is both layers; without any, ".".
     std::string data_dir;
     std::string user_dir;
-    for (int i = 1; i < argc; ++i) {
-        std::string opt = argv[i];
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        std::string value;
-        const size_t eq = opt.find('=');
-        if (opt.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = opt.substr(eq + 1);
-            opt.resize(eq);
-        } else if (opt.rfind("--", 0) == 0) {
-            if (i + 1 >= argc) fail("option " + opt + " needs a value");
-            value = argv[++i];
-        } else {
-            fail("unexpected argument '" + opt + "'");
-        }
-        if (opt == "--dir") {
+    const OptionParse args = options_parse(OPTIONS, argc, argv, 1);
+    // In command-line order, as far as the first fault.
+    for (const OptionHit& hit : args.hits) {
+        if (args.fault != OPTION_OK && args.fault_at < hit.at) break;
+        const std::string& value = hit.value.text;
+        if (hit.row < 0) fail("unexpected argument '" + value + "'");
+        const std::string flag = OPTIONS[hit.row].flag;
+        switch (static_cast<RunnerOption>(hit.row)) {
+        case OPT_HELP: std::printf("%s\n%s", USAGE, options_help(OPTIONS).c_str()); return 0;
+        case OPT_DIR:
             if (!is_directory(value)) fail("--dir: no directory '" + value + "'");
             data_dir = user_dir = value;
-        } else if (opt == "--data") {
+            break;
+        case OPT_DATA:
             if (!is_directory(value)) fail("--data: no directory '" + value + "'");
             data_dir = value;
-        } else if (opt == "--user-dir") {
-            if (value.empty()) fail("--user-dir: needs a directory");
-            user_dir = value;
-        } else if (opt == "--script") {
-            if (value.empty()) fail("--script: needs a file name");
-            script_path = value;
-            script_given = true;
-        } else if (opt == "--shots") {
+            break;
+        case OPT_USER_DIR:
+        case OPT_SCRIPT:
+        case OPT_AUDIO_OUT:
+        case OPT_REPLAY:
+            if (value.empty()) fail(flag + ": needs " + option_takes(OPTIONS[hit.row]));
+            if (hit.row == OPT_USER_DIR) user_dir = value;
+            if (hit.row == OPT_SCRIPT) script_path = value, script_given = true;
+            if (hit.row == OPT_AUDIO_OUT) audio_out = value;
+            if (hit.row == OPT_REPLAY) replay_path = value;
+            break;
+        case OPT_SHOTS:
             if (!is_directory(value) && ::mkdir(value.c_str(), 0755) != 0)
                 fail("--shots: cannot use directory '" + value + "'");
             headless_set_shots_dir(value.c_str());
             shots_given = true;
-        } else if (opt == "--console") {
-            if (!value.empty() && !writable_file(value)) fail("--console: cannot write '" + value + "'");
-            headless_set_console_file(value.c_str());
-        } else if (opt == "--trace") {
-            if (!value.empty() && !writable_file(value)) fail("--trace: cannot write '" + value + "'");
-            headless_set_trace_file(value.c_str());
-        } else if (opt == "--time") {
+            break;
+        case OPT_CONSOLE:
+        case OPT_TRACE:
+            if (!value.empty() && !writable_file(value)) fail(flag + ": cannot write '" + value + "'");
+            if (hit.row == OPT_CONSOLE)
+                headless_set_console_file(value.c_str());
+            else
+                headless_set_trace_file(value.c_str());
+            break;
+        case OPT_TIME: {
             int64_t epoch = 0;
-            if (!headless_parse_time(value.c_str(), &epoch))
-                fail("--time: expected YYYY-MM-DDTHH:MM:SS, got '" + value + "'");
+            if (!headless_parse_time(value.c_str(), &epoch)) fail_value(hit.row, value);
             headless_set_start_time(epoch);
-        } else if (opt == "--env") {
+            break;
+        }
+        case OPT_ENV: {
             const size_t at = value.find('=');
-            if (at == std::string::npos || at == 0) fail("--env: expected NAME=VALUE, got '" + value + "'");
+            if (at == std::string::npos || at == 0) fail_value(hit.row, value);
             headless_set_env(value.substr(0, at).c_str(), value.substr(at + 1).c_str());
-        } else if (opt == "--fm-driver") {
-            if (value == "on")
-                fm_on = true;
-            else if (value == "off")
-                fm_on = false;
-            else
-                fail("--fm-driver: expected on or off, got '" + value + "'");
-        } else if (opt == "--voice-driver") {
-            if (value == "on")
-                voice_on = 1;
-            else if (value == "off")
-                voice_on = 0;
-            else
-                fail("--voice-driver: expected on or off, got '" + value + "'");
-        } else if (opt == "--audio-out") {
-            if (value.empty()) fail("--audio-out: needs a file name");
-            audio_out = value;
-        } else if (opt == "--opl") {
-            OplCore core = OPL_CORE_DEFAULT;
-            if (!opl_core_from_name(value.c_str(), &core))
-                fail(std::string("--opl: expected ") + OPL_CORE_CHOICES + ", got '" + value + "'");
-            opl = value;
-        } else if (opt == "--fm-vector") {
-            uint64_t v = 0;
-            const bool hex = value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0;
-            const bool ok =
-                hex ? parse_unsigned(value.c_str() + 2, 16, 0xFF, &v) : parse_unsigned(value.c_str(), 10, 0xFF, &v);
-            if (!ok || v < 0x80 || v > 0xBF) fail("--fm-vector: expected 0x80..0xBF, got '" + value + "'");
-            fm_vector = static_cast<uint8_t>(v);
-        } else if (opt == "--free-memory") {
-            uint64_t v = 0;
-            if (!parse_unsigned(value.c_str(), 10, 0xFFFFFFFFu, &v))
-                fail("--free-memory: expected paragraphs, got '" + value + "'");
-            headless_set_free_memory(static_cast<uint32_t>(v));
-        } else if (opt == "--max-ms") {
-            uint64_t v = 0;
-            if (!parse_unsigned(value.c_str(), 10, UINT64_MAX, &v))
-                fail("--max-ms: expected milliseconds, got '" + value + "'");
-            headless_set_max_ms(v);
+            break;
+        }
+        case OPT_FM_DRIVER: fm_on = hit.value.number == 0; break;  // "on" is the first word
+        case OPT_VOICE_DRIVER: voice_on = hit.value.number == 0 ? 1 : 0; break;
+        case OPT_OPL: opl = value; break;
+        case OPT_FM_VECTOR: fm_vector = static_cast<uint8_t>(hit.value.number); break;
+        case OPT_FREE_MEMORY: headless_set_free_memory(static_cast<uint32_t>(hit.value.number)); break;
+        case OPT_MAX_MS:
+            headless_set_max_ms(hit.value.number);
             max_ms_given = true;
-        } else if (opt == "--record") {
+            break;
+        case OPT_RECORD:
             if (value.empty() || !writable_file(value)) fail("--record: cannot write '" + value + "'");
             record_path = value;
-        } else if (opt == "--replay") {
-            if (value.empty()) fail("--replay: needs a journal");
-            replay_path = value;
-        } else {
-            fail("unknown option " + opt);
+            break;
         }
     }
+    if (args.fault != OPTION_OK) fail_parse(args);
     headless_set_fm_driver(fm_on, fm_vector);
     // Without a sound card neither driver answers: --fm-driver off alone
     // takes the voice driver away too.
@@ -198,7 +287,8 @@ int main(int argc, char** argv) {
         // A FIFO or a device is no journal: refused before any read waits on it.
         const int fd = open_regular_file(replay_path, &error);
         if (fd < 0) {
-            std::fprintf(stderr, "zeltox-headless: cannot read the journal %s: %s\n", replay_path.c_str(), error.c_str());
+            std::fprintf(stderr, "zeltox-headless: cannot read the journal %s: %s\n", replay_path.c_str(),
+                         error.c_str());
             return 1;
         }
         close(fd);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "level_file.h"
 #include "level_render.h"
 #include "level_text.h"
+#include "platform/common/option_table.h"
 #include "platform/common/read_file.h"
 #include "solver.h"
 #include "puzzle/level_set.h"
@@ -77,7 +77,37 @@ int fail(const std::string& message) {
     return 2;
 }
 
-// Options of one command: the first plain word is the input file.
+// Every command reads the same options; the first plain word is its input.
+enum LevelsOption { OPT_OUTPUT, OPT_DATA, OPT_LEVEL, OPT_ALL, OPT_MAX_PUSHES, OPT_MEMORY, OPT_HELP };
+
+// In LevelsOption's order.
+constexpr OptionRow OPTIONS[] = {
+    {.flag = "-o", .kind = OPTION_TEXT, .value_name = "FILE", .help = "write to FILE instead of standard output"},
+    {.flag = "--data", .kind = OPTION_TEXT, .value_name = "DIR", .help = "render: the data set to draw with"},
+    {.flag = "--level",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0,
+     .max = LEVEL_COUNT - 1,
+     .help = "render, solve: the level"},
+    {.flag = "--all", .help = "render: a contact sheet of every complete level"},
+    {.flag = "--max-pushes",
+     .kind = OPTION_NUMBER,
+     .value_name = "D",
+     .min = 0,
+     .max = 1000,
+     .fallback = "the move limit, or 30 when it is 0",
+     .help = "solve: search at most D pushes deep"},
+    {.flag = "--memory",
+     .kind = OPTION_NUMBER,
+     .value_name = "MIB",
+     .min = 1,
+     .max = 1 << 20,
+     .fallback = "1024",
+     .help = "solve: at most MIB mebibytes for the search"},
+    {.flag = "--help", .alias = "-h", .help = "show what a command does"},
+};
+
 struct Args {
     std::string input, output, data;
     int level = -1;
@@ -87,39 +117,34 @@ struct Args {
     std::string bad;  // the first word not understood
 };
 
-bool parse_int(const char* text, long min, long max, long* value) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < min || v > max) return false;
-    *value = v;
-    return true;
-}
-
 Args parse(int argc, char** argv) {
+    const OptionParse p = options_parse(OPTIONS, argc, argv, 2);
     Args a;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        long v = 0;
-        if (arg == "--help" || arg == "-h") {
-            a.help = true;
-        } else if (arg == "-o" && next) {
-            a.output = next, ++i;
-        } else if (arg == "--data" && next) {
-            a.data = next, ++i;
-        } else if (arg == "--all") {
-            a.all = true;
-        } else if (arg == "--level" && parse_int(next, 0, LEVEL_COUNT - 1, &v)) {
-            a.level = static_cast<int>(v), ++i;
-        } else if (arg == "--max-pushes" && parse_int(next, 0, 1000, &v)) {
-            a.max_pushes = static_cast<int>(v), ++i;
-        } else if (arg == "--memory" && parse_int(next, 1, 1 << 20, &v)) {
-            a.memory_mib = v, ++i;
-        } else if ((arg == "-" || arg[0] != '-') && a.input.empty()) {
-            a.input = arg;
-        } else if (a.bad.empty()) {
-            a.bad = next && arg[0] == '-' ? arg + " " + next : arg;
+    int bad_at = p.fault_at;
+    if (p.fault == OPTION_UNKNOWN)
+        a.bad = p.fault_value.empty() ? p.fault_word : p.fault_word + " " + p.fault_value;
+    else if (p.fault == OPTION_BAD_VALUE)
+        a.bad = p.fault_name + " " + p.fault_value;
+    else if (p.fault != OPTION_OK)
+        a.bad = p.fault_word;
+    for (const OptionHit& hit : p.hits) {
+        const OptionValue& v = hit.value;
+        switch (hit.row) {
+        case -1:
+            if (a.input.empty()) {
+                a.input = v.text;
+            } else if (bad_at < 0 || hit.at < bad_at) {
+                a.bad = v.text;
+                bad_at = hit.at;
+            }
+            break;
+        case OPT_OUTPUT: a.output = v.text; break;
+        case OPT_DATA: a.data = v.text; break;
+        case OPT_LEVEL: a.level = static_cast<int>(v.number); break;
+        case OPT_ALL: a.all = true; break;
+        case OPT_MAX_PUSHES: a.max_pushes = static_cast<int>(v.number); break;
+        case OPT_MEMORY: a.memory_mib = static_cast<long>(v.number); break;
+        case OPT_HELP: a.help = true; break;
         }
     }
     return a;
@@ -196,10 +221,9 @@ int cmd_check(const Args& a) {
     if (!read_set(a.input, &set)) return 2;
     const std::vector<LevelProblem> problems = check_level_set(set);
     for (const LevelProblem& p : problems) std::printf("level %d: %s\n", p.level, p.text.c_str());
-    int complete = 0;
-    for (const LevelRecord& r : set.records) complete += level_is_complete(r);
+    const int complete = complete_level_count(set);
     // A set the game has nothing to play in is a problem of its own.
-    if (complete == 0) std::printf("no complete level: the game has nothing to play\n");
+    if (complete == 0) std::printf("%s\n", NO_COMPLETE_LEVEL);
     std::printf("%d complete level%s, %zu problem%s\n", complete, complete == 1 ? "" : "s",
                 problems.size() + (complete == 0), problems.size() + (complete == 0) == 1 ? "" : "s");
     return problems.empty() && complete > 0 ? 0 : 1;
@@ -263,7 +287,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string command = argv[1];
     if (command == "--help" || command == "-h") {
-        std::fputs(USAGE, stdout);
+        std::printf("%s\noptions:\n%s", USAGE, options_help(OPTIONS).c_str());
         return 0;
     }
     const char* help = command == "export"   ? HELP_EXPORT

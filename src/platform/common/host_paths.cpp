@@ -14,6 +14,16 @@ namespace {
 // Files every data set made by the forge has; any one marks a data set.
 constexpr const char* DATA_SET_MARKERS[] = {"Z88.FNT", "ZARORI0.PIC", "ZARORI0.PAL", "VIDUVI.LEV", "SCT.DAT"};
 
+// Every file of a whole data set the game reads. The high-score table is
+// not among them: it is the player's file, and a game without one is a
+// game with no scores yet.
+constexpr const char* DATA_SET_FILES[] = {
+    "ZARORI0.PIC", "ZARORI1.PIC",  "ZARORI3.PIC",  "ZARORI4.PIC",  "ZARORI6.PIC",  "ZARORI7.PIC", "ZARORI8.PIC",
+    "ZARORI9.PIC", "ZARORI10.PIC", "ZARORI11.PIC", "ZARORI12.PIC", "ZARORI13.PIC", "ZARORI0.PAL", "Z88.FNT",
+    "VIDUVI.LEV",  "REZIRA2.PCC",  "REZIRA3.PCC",  "REZIRA4.PCC",  "ZELO1.MSD",    "ZELO2.MSD",   "ZELO3.MSD",
+    "ZELO4.MSD",   "S1.VOC",       "S2.VOC",       "S3.VOC",       "SCT.DAT",
+};
+
 std::string env_or_empty(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr ? v : "";
@@ -119,6 +129,25 @@ std::string host_no_data_message(const std::vector<DataCandidate>& candidates) {
     if (where.empty()) where = "nowhere ($HOME is not set)";
     return "no data set found: looked for Z88.FNT, ZARORI0.PIC, VIDUVI.LEV or SCT.DAT in " + where +
            "; make one with \"zeltox-forge DIR\" and start \"zeltox --data DIR\"";
+}
+
+std::vector<std::string> host_missing_data_files(const std::string& user_dir, const std::string& data_dir) {
+    std::vector<std::string> missing;
+    for (const char* name : DATA_SET_FILES)
+        if (!is_regular(file_layers_entry(user_dir, name)) && !is_regular(file_layers_entry(data_dir, name)))
+            missing.push_back(name);
+    return missing;
+}
+
+std::string host_missing_data_message(const std::string& data_dir, const std::vector<std::string>& missing) {
+    std::string names;
+    for (size_t i = 0; i < missing.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    const char* them = missing.size() == 1 ? "it" : "them";
+    return "the data set in " + data_dir + " lacks " + names + "; the game goes on without " + them +
+           ", as a PC without " + them +
+           " would (pictures stay black, sounds silent); \"zeltox-forge DIR\" writes a "
+           "whole set";
 }
 
 std::string host_exe_dir() {

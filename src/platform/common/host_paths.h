@@ -54,5 +54,13 @@ int host_choose_data_dir(const std::vector<DataCandidate>& candidates);
 // for, where, and how to make a set with zeltox-forge. No newline.
 std::string host_no_data_message(const std::vector<DataCandidate>& candidates);
 
+// The files of a whole data set found in neither layer (user_dir first,
+// then data_dir; names matched ignoring case), in the set's order.
+std::vector<std::string> host_missing_data_files(const std::string& user_dir, const std::string& data_dir);
+
+// The one line said when a chosen data set lacks files: which, and that
+// the game goes on without them. No newline.
+std::string host_missing_data_message(const std::string& data_dir, const std::vector<std::string>& missing);
+
 // Directory of the running binary (from /proc/self/exe); empty when unknown.
 std::string host_exe_dir();

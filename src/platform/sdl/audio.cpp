@@ -5,13 +5,16 @@
 // Without a device nothing is resident on any FM vector and the voice
 // block answers every call with AX = 1, "initialisation failed".
 #include <SDL.h>
+#include <dirent.h>
 
+#include <cstring>
 #include <thread>
 
 #include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
 #include "platform/journal/journal.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/settings/player_files.h"
 #include "platform/sound_drivers.h"
 #include "platform/window/machine.h"
@@ -33,6 +36,27 @@ SDL_AudioDeviceID device = 0;
 // game or the window use, and is joined before SDL itself is shut down.
 std::thread audio_quit;
 
+// Whether the kernel has a playback device for raw ALSA to open.
+bool alsa_has_playback() {
+    DIR* d = opendir("/dev/snd");
+    if (d == nullptr) return false;
+    bool found = false;
+    while (const dirent* e = readdir(d)) {
+        const size_t n = std::strlen(e->d_name);
+        if (std::strncmp(e->d_name, "pcmC", 4) == 0 && n > 4 && e->d_name[n - 1] == 'p') found = true;
+    }
+    closedir(d);
+    return found;
+}
+
+// The sound servers first, raw ALSA only where there is a card: ALSA
+// asked for a device that is not there prints its own complaints, line
+// after line, for what the game says in one.
+void choose_audio_drivers() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr) return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, alsa_has_playback() ? "pulseaudio,pipewire,alsa" : "pulseaudio,pipewire");
+}
+
 void fill(void*, Uint8* stream, int bytes) {
     sound_render(reinterpret_cast<int16_t*>(stream), bytes / BYTES_PER_FRAME);
 }
@@ -43,6 +67,7 @@ bool sdl_audio_open() {
     // --no-music and --no-effects: that driver is absent, as on a PC
     // without it; with neither there is nothing to play.
     if (!sdl_settings.music && !sdl_settings.effects) return false;
+    choose_audio_drivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     SDL_AudioSpec device_spec{};

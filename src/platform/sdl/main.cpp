@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "platform/common/default_dac.h"
@@ -15,6 +18,7 @@
 #include "platform/journal/journal.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/settings/settings.h"
@@ -41,6 +45,13 @@ void load_config(const std::string& path) {
     for (const std::string& e : errors) std::fprintf(stderr, "zeltox: %s\n", e.c_str());
 }
 
+// The write-back needs the file's directory, also for a bare name.
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
 void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const std::string& user_dir) {
     std::printf("data set search, in order:\n");
     for (size_t i = 0; i < candidates.size(); ++i) {
@@ -51,6 +62,13 @@ void print_paths(const std::vector<DataCandidate>& candidates, int chosen, const
         std::printf("  %s (%s): %s\n", c.dir.c_str(), c.origin.c_str(), state);
     }
     std::printf("data directory: %s\n", chosen >= 0 ? candidates[static_cast<size_t>(chosen)].dir.c_str() : "none");
+    if (chosen >= 0) {
+        const std::vector<std::string> missing =
+            host_missing_data_files(user_dir, candidates[static_cast<size_t>(chosen)].dir);
+        std::string names;
+        for (const std::string& m : missing) names += " " + m;
+        if (!names.empty()) std::printf("data set lacks:%s\n", names.c_str());
+    }
     std::printf("user directory: %s\n", user_dir.empty() ? "none ($HOME is not set)" : user_dir.c_str());
     std::printf("config file: %s\n", sdl_config_file.empty() ? "none ($HOME is not set)" : sdl_config_file.c_str());
     std::printf("screenshots: %s\n", sdl_pictures_dir.empty() ? "none" : sdl_pictures_dir.c_str());
@@ -89,7 +107,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     const HostEnv env = host_env_from_process();
-    sdl_config_file = host_config_file(env);
+    // --config names another file to read and to write the window's state
+    // back to; the XDG one is then not read at all.
+    sdl_config_file = from_flags.config_file.empty() ? host_config_file(env) : absolute_path(from_flags.config_file);
     load_config(sdl_config_file);
     settings_parse_args(&sdl_settings, argc, argv, nullptr);
 
@@ -102,7 +122,12 @@ int main(int argc, char** argv) {
         return chosen >= 0 ? 0 : 1;
     }
     if (chosen < 0) {
-        std::fprintf(stderr, "zeltox: %s\n", host_no_data_message(candidates).c_str());
+        const std::string message = "zeltox: " + host_no_data_message(candidates);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        // Started from a desktop menu, standard error goes where no player
+        // looks: the message goes into a box on the desktop too.
+        if (!isatty(STDERR_FILENO) && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr))
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zeltox", message.c_str(), nullptr);
         return 1;
     }
     if (user_dir.empty()) {
@@ -110,7 +135,10 @@ int main(int argc, char** argv) {
                      "zeltox: no user directory for high scores and levels: $HOME is not set; use --user-dir DIR\n");
         return 1;
     }
-    file_layers_set(user_dir, candidates[static_cast<size_t>(chosen)].dir);
+    const std::string& data_dir = candidates[static_cast<size_t>(chosen)].dir;
+    if (const std::vector<std::string> missing = host_missing_data_files(user_dir, data_dir); !missing.empty())
+        std::fprintf(stderr, "zeltox: %s\n", host_missing_data_message(data_dir, missing).c_str());
+    file_layers_set(user_dir, data_dir);
 
     console_screen_clear(window_machine.console);
     window_machine.mouse_cx = MOUSE_CENTRE_CX;
@@ -123,7 +151,9 @@ int main(int argc, char** argv) {
     sdl_stop_signals_install();
 
     if (!sdl_window_open()) return 1;
-    sdl_audio_open();  // without a device the game plays silently, as without a card
+    // Without a device the game plays silently, as on a PC without a card.
+    if (!sdl_audio_open() && (sdl_settings.music || sdl_settings.effects))
+        std::fprintf(stderr, "zeltox: no sound device: playing without sound\n");
     if (!sdl_settings.record_path.empty()) {
         std::string why;
         if (!journal_record_start(sdl_settings.record_path, "sdl", &why)) {

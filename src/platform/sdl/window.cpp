@@ -22,6 +22,7 @@
 #include "formats/png/png.h"
 #include "platform/common/file_layers.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
@@ -215,6 +216,35 @@ bool is_fallback_driver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
+// Whether a Wayland compositor may be there: named, or at its default socket.
+bool wayland_may_answer() {
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0;
+}
+
+// Without a Wayland compositor to talk to, SDL's Wayland driver makes
+// libwayland print a line of its own before it gives up; so it is not
+// asked for then (X, and the console's KMS/DRM, still are).
+void choose_video_driver() {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && !wayland_may_answer())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+}
+
+// One line: what was tried, and what a player can do.
+void say_no_display() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string tried;
+    if (x != nullptr) tried = std::string("DISPLAY=") + x;
+    if (wayland != nullptr) tried += (tried.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    tried = tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : tried + " does not answer";
+    std::fprintf(stderr,
+                 "zeltox: no display to open the window on (%s): set DISPLAY or WAYLAND_DISPLAY to a running "
+                 "display, or use zeltox-headless to play without a window\n",
+                 tried.c_str());
+}
+
 // The forge's icon beside the data set, or where the install put it.
 void set_window_icon() {
     const std::string data = file_layers_data_dir();
@@ -331,15 +361,15 @@ bool sdl_window_open() {
         const std::string bus = runtime != nullptr ? std::string(runtime) + "/bus" : std::string();
         if (bus.empty() || access(bus.c_str(), F_OK) != 0) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     }
+    choose_video_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "zeltox: no display to open the window on (%s); is DISPLAY or WAYLAND_DISPLAY set?\n",
-                     SDL_GetError());
+        say_no_display();
         return false;
     }
     // A driver that shows nothing, unless asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (is_fallback_driver(driver) && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        std::fprintf(stderr, "zeltox: no display to open the window on (SDL has only its %s driver)\n", driver);
+        say_no_display();
         SDL_Quit();
         return false;
     }
@@ -355,7 +385,7 @@ bool sdl_window_open() {
         SDL_Quit();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_SetWindowMinimumSize(window, SETTINGS_MIN_WIDTH, SETTINGS_MIN_HEIGHT);
     if (sdl_settings.fullscreen) set_fullscreen(true);
     set_window_icon();
     if (gpu) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -462,7 +492,7 @@ void write_back() {
     window_state(&full, &w, &h);
     std::vector<std::pair<std::string, std::string>> keys;
     if (full != remembered.fullscreen) keys.push_back({"fullscreen", full ? "yes" : "no"});
-    if (!full && (w != remembered.w || h != remembered.h) && w >= 320 && h >= 200)
+    if (!full && (w != remembered.w || h != remembered.h) && w >= SETTINGS_MIN_WIDTH && h >= SETTINGS_MIN_HEIGHT)
         keys.push_back({"window-size", std::to_string(w) + "x" + std::to_string(h)});
     if (keys.empty()) return;
     remembered.fullscreen = full;

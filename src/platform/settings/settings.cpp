@@ -1,7 +1,8 @@
 #include "platform/settings/settings.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <iterator>
+
+#include "platform/common/option_table.h"
 
 namespace {
 
@@ -40,86 +41,159 @@ std::string escaped(const std::string& v) {
 
 constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
-bool parse_bool(const std::string& v, bool* out) {
-    for (const char* yes : {"yes", "true", "on", "1"})
-        if (v == yes) return *out = true;
-    for (const char* no : {"no", "false", "off", "0"})
-        if (v == no) {
-            *out = false;
-            return true;
-        }
-    return false;
-}
-
-// Digits only, inside [lo, hi].
-bool parse_int(const std::string& v, int lo, int hi, int* out) {
-    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int n = std::atoi(v.c_str());
-    if (n < lo || n > hi) return false;
-    *out = n;
-    return true;
-}
-
-// "960x720", each side 320..16384.
-bool parse_size(const std::string& v, int* w, int* h) {
-    const size_t x = v.find('x');
-    if (x == std::string::npos) return false;
-    return parse_int(v.substr(0, x), 320, 16384, w) && parse_int(v.substr(x + 1), 200, 16384, h);
-}
-
-struct Key {
-    const char* name;
-    const char* takes;
+enum WindowOption {
+    OPT_FULLSCREEN,
+    OPT_WINDOW,
+    OPT_SCALE,
+    OPT_WINDOW_SIZE,
+    OPT_INTEGER_SCALE,
+    OPT_RENDERER,
+    OPT_DATA,
+    OPT_USER_DIR,
+    OPT_NO_MUSIC,
+    OPT_NO_EFFECTS,
+    OPT_MUSIC_VOLUME,
+    OPT_EFFECTS_VOLUME,
+    OPT_OPL,
+    OPT_RECORD,
+    OPT_CONFIG,
+    OPT_PRINT_PATHS,
+    OPT_VERSION,
+    OPT_HELP,
 };
 
-constexpr Key KEYS[] = {
-    {"fullscreen", "yes or no"},    {"scale", "a whole number 1..16"}, {"window-size", "WIDTHxHEIGHT"},
-    {"integer-scale", "yes or no"}, {"data", "a directory"},           {"user-dir", "a directory"},
-    {"music", "yes or no"},         {"effects", "yes or no"},          {"music-volume", "0..100"},
-    {"effects-volume", "0..100"},   {"renderer", "software or gpu"},   {"opl", OPL_CORE_CHOICES},
+// In WindowOption's order. A key's first row says what it takes; a switch
+// with a key stands for that key set to its word.
+constexpr OptionRow OPTIONS[] = {
+    {.flag = "--fullscreen", .key = "fullscreen", .words = "yes", .help = "start in fullscreen"},
+    {.flag = "--window", .key = "fullscreen", .words = "no", .help = "start in a window (the default)"},
+    {.flag = "--scale",
+     .key = "scale",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 1,
+     .max = SETTINGS_MAX_SCALE,
+     .fallback = "3",
+     .help = "window size as N times 320 x 240"},
+    {.key = "window-size",
+     .kind = OPTION_SIZE,
+     .min = SETTINGS_MIN_WIDTH,
+     .max = 16384,
+     .min_height = SETTINGS_MIN_HEIGHT,
+     .help = "the window's size, written back when the player resizes it"},
+    {.flag = "--integer-scale",
+     .key = "integer-scale",
+     .words = "yes",
+     .help = "scale the picture by whole multiples only"},
+    {.flag = "--renderer",
+     .key = "renderer",
+     .kind = OPTION_CHOICE,
+     .value_name = "NAME",
+     .words = "software|gpu",
+     .fallback = "software",
+     .help = "draw on the CPU or through an accelerated renderer"},
+    {.flag = "--data",
+     .key = "data",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .takes = "a directory",
+     .help = "the data set's directory (default: searched, see --print-paths)"},
+    {.flag = "--user-dir",
+     .key = "user-dir",
+     .kind = OPTION_TEXT,
+     .value_name = "DIR",
+     .takes = "a directory",
+     .fallback = "$XDG_DATA_HOME/zeltox",
+     .help = "where high scores and edited levels are kept"},
+    {.flag = "--no-music", .key = "music", .words = "no", .help = "play as on a PC without the music driver"},
+    {.flag = "--no-effects", .key = "effects", .words = "no", .help = "play as on a PC without the effects driver"},
+    {.flag = "--music-volume",
+     .key = "music-volume",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0,
+     .max = 100,
+     .fallback = "100",
+     .help = "music volume"},
+    {.flag = "--effects-volume",
+     .key = "effects-volume",
+     .kind = OPTION_NUMBER,
+     .value_name = "N",
+     .min = 0,
+     .max = 100,
+     .fallback = "100",
+     .help = "effects volume"},
+    // In OPL_CORE_NAMES' order: the word's index is the core.
+    {.flag = "--opl",
+     .key = "opl",
+     .kind = OPTION_CHOICE,
+     .value_name = "NAME",
+     .words = "woody|nuked|satoh|ken",
+     .fallback = "woody",
+     .help = "the emulated FM chip; nuked is the most exact, at three times the cost"},
+    // Asked for per run, so neither has a key.
+    {.flag = "--record",
+     .kind = OPTION_TEXT,
+     .value_name = "FILE.zrec",
+     .takes = "a file",
+     .help = "journal the session, for zeltox-headless --replay"},
+    {.flag = "--config",
+     .kind = OPTION_TEXT,
+     .value_name = "FILE",
+     .takes = "a file",
+     .help = "read the settings from FILE and write them back there"},
+    {.flag = "--print-paths", .help = "show where data is searched for, what was chosen, and the files used"},
+    {.flag = "--version", .help = "show the version"},
+    {.flag = "--help", .alias = "-h", .help = "show this text"},
 };
 
-const Key* find_key(const std::string& name) {
-    for (const Key& k : KEYS)
-        if (name == k.name) return &k;
-    return nullptr;
-}
-
-bool apply(Settings& s, const std::string& key, const std::string& v) {
-    if (key == "fullscreen") return parse_bool(v, &s.fullscreen);
-    if (key == "scale") return parse_int(v, 1, SETTINGS_MAX_SCALE, &s.scale);
-    if (key == "window-size") return parse_size(v, &s.window_w, &s.window_h);
-    if (key == "integer-scale") return parse_bool(v, &s.integer_scale);
-    if (key == "data") return !v.empty() && (s.data_dir = v, true);
-    if (key == "user-dir") return !v.empty() && (s.user_dir = v, true);
-    if (key == "music") return parse_bool(v, &s.music);
-    if (key == "effects") return parse_bool(v, &s.effects);
-    if (key == "music-volume") return parse_int(v, 0, 100, &s.music_volume);
-    if (key == "effects-volume") return parse_int(v, 0, 100, &s.effects_volume);
-    if (key == "opl") return opl_core_from_name(v.c_str(), &s.opl);
-    if (key == "renderer") {
-        if (v == "software")
-            s.renderer = RENDERER_SOFTWARE;
-        else if (v == "gpu")
-            s.renderer = RENDERER_GPU;
-        else
-            return false;
+// Sets the key whose first row is key_row. False when the value, though of
+// the right form, is no good (an empty directory).
+bool apply(Settings& s, int key_row, const OptionValue& v) {
+    const bool yes = v.number != 0;
+    const int n = static_cast<int>(v.number);
+    switch (static_cast<WindowOption>(key_row)) {
+    case OPT_FULLSCREEN: s.fullscreen = yes; return true;
+    case OPT_SCALE: s.scale = n; return true;
+    case OPT_WINDOW_SIZE:
+        s.window_w = n;
+        s.window_h = static_cast<int>(v.number2);
         return true;
+    case OPT_INTEGER_SCALE: s.integer_scale = yes; return true;
+    case OPT_RENDERER: s.renderer = v.number == 0 ? RENDERER_SOFTWARE : RENDERER_GPU; return true;
+    case OPT_DATA: return !v.text.empty() && (s.data_dir = v.text, true);
+    case OPT_USER_DIR: return !v.text.empty() && (s.user_dir = v.text, true);
+    case OPT_NO_MUSIC: s.music = yes; return true;
+    case OPT_NO_EFFECTS: s.effects = yes; return true;
+    case OPT_MUSIC_VOLUME: s.music_volume = n; return true;
+    case OPT_EFFECTS_VOLUME: s.effects_volume = n; return true;
+    case OPT_OPL: s.opl = static_cast<OplCore>(v.number); return true;
+    default: return false;
     }
-    return false;
+}
+
+// The key's first row, where its kind and range are.
+int key_row(const std::string& key) {
+    const OptionRow* row = option_for_key(OPTIONS, key);
+    return row != nullptr ? static_cast<int>(row - OPTIONS) : -1;
+}
+
+std::string takes_message(const std::string& name, int row, const std::string& value) {
+    return name + " takes " + option_takes(OPTIONS[row]) + ", not '" + escaped(value) + "'";
 }
 
 }  // namespace
 
 bool settings_set(Settings* s, const std::string& key, const std::string& value, std::string* error) {
-    const Key* k = find_key(key);
-    if (k == nullptr) {
+    const int row = key_row(key);
+    if (row < 0) {
         if (error != nullptr) *error = "unknown key '" + escaped(key) + "'";
         return false;
     }
     Settings next = *s;
-    if (!apply(next, key, value)) {
-        if (error != nullptr) *error = key + " takes " + k->takes + ", not '" + escaped(value) + "'";
+    OptionValue v;
+    if (!option_check(OPTIONS[row], value, &v) || !apply(next, row, v)) {
+        if (error != nullptr) *error = takes_message(key, row, value);
         return false;
     }
     *s = next;
@@ -149,113 +223,70 @@ void settings_parse_config(Settings* s, const std::string& text, const std::stri
 }
 
 SettingsAction settings_parse_args(Settings* s, int argc, const char* const* argv, std::string* error) {
-    // Flags that take no value, as the key and value they stand for.
-    struct Switch {
-        const char* flag;
-        const char* key;
-        const char* value;
+    const OptionParse p = options_parse(OPTIONS, argc, argv, 1);
+    const auto bad = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return SETTINGS_BAD_ARGUMENT;
     };
-    static constexpr Switch SWITCHES[] = {
-        {"--fullscreen", "fullscreen", "yes"},       {"--window", "fullscreen", "no"},
-        {"--integer-scale", "integer-scale", "yes"}, {"--no-music", "music", "no"},
-        {"--no-effects", "effects", "no"},
-    };
-    static constexpr const char* VALUED[] = {"scale",          "data",     "user-dir", "music-volume",
-                                             "effects-volume", "renderer", "opl"};
     SettingsAction action = SETTINGS_RUN;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i] != nullptr ? argv[i] : "";
-        if (arg == "--help" || arg == "-h") {
-            action = SETTINGS_HELP;
-            continue;
-        }
-        if (arg == "--version") {
+    // In command-line order, as far as the first fault.
+    for (const OptionHit& hit : p.hits) {
+        if (p.fault != OPTION_OK && p.fault_at < hit.at) break;
+        const std::string& value = hit.value.text;
+        if (hit.row < 0) return bad("unknown argument '" + value + "' (try --help)");
+        const OptionRow& row = OPTIONS[hit.row];
+        switch (static_cast<WindowOption>(hit.row)) {
+        case OPT_HELP: action = SETTINGS_HELP; continue;
+        case OPT_VERSION:
             if (action == SETTINGS_RUN) action = SETTINGS_VERSION;
             continue;
-        }
-        if (arg == "--print-paths") {
+        case OPT_PRINT_PATHS:
             if (action == SETTINGS_RUN) action = SETTINGS_PRINT_PATHS;
             continue;
-        }
-        // A recording is asked for per run, so it has no key in the file.
-        if (arg == "--record" || arg.rfind("--record=", 0) == 0) {
-            const bool inline_path = arg.size() > 8;
-            if (!inline_path && (i + 1 >= argc || argv[i + 1] == nullptr)) {
-                if (error != nullptr) *error = "--record needs a file";
-                return SETTINGS_BAD_ARGUMENT;
-            }
-            s->record_path = inline_path ? arg.substr(9) : std::string(argv[++i]);
-            if (s->record_path.empty()) {
-                if (error != nullptr) *error = "--record needs a file";
-                return SETTINGS_BAD_ARGUMENT;
-            }
+        case OPT_RECORD:
+        case OPT_CONFIG:
+            if (value.empty()) return bad(std::string(row.flag) + " needs " + option_takes(row));
+            (hit.row == OPT_RECORD ? s->record_path : s->config_file) = value;
             continue;
+        default: break;
         }
-        bool matched = false;
-        for (const Switch& sw : SWITCHES) {
-            if (arg == sw.flag) {
-                settings_set(s, sw.key, sw.value, nullptr);
-                matched = true;
-            }
-        }
-        if (matched) continue;
-        std::string key = arg.rfind("--", 0) == 0 ? arg.substr(2) : std::string();
-        std::string value;
-        const size_t eq = key.find('=');
-        const bool inline_value = eq != std::string::npos;
-        if (inline_value) {
-            value = key.substr(eq + 1);
-            key.resize(eq);
-        }
-        bool valued = false;
-        for (const char* v : VALUED) valued = valued || key == v;
-        if (!valued) {
-            if (error != nullptr) *error = "unknown argument '" + arg + "' (try --help)";
-            return SETTINGS_BAD_ARGUMENT;
-        }
-        if (!inline_value) {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) {
-                if (error != nullptr) *error = "--" + key + " needs a value";
-                return SETTINGS_BAD_ARGUMENT;
-            }
-            value = argv[++i];
-        }
-        std::string why;
-        if (!settings_set(s, key, value, &why)) {
-            if (error != nullptr) *error = "--" + why;
-            return SETTINGS_BAD_ARGUMENT;
-        }
+        const int key = key_row(row.key);
+        if (!apply(*s, key, hit.value)) return bad(takes_message(row.flag, hit.row, value));
         // A size asked for now wins over the one remembered.
-        if (key == "scale") s->window_w = s->window_h = 0;
+        if (key == OPT_SCALE) s->window_w = s->window_h = 0;
     }
-    return action;
+    switch (p.fault) {
+    case OPTION_OK: return action;
+    case OPTION_NO_VALUE: {
+        const OptionRow& row = OPTIONS[p.fault_row];
+        return bad(p.fault_name + " needs " + (row.kind == OPTION_TEXT ? option_takes(row) : "a value"));
+    }
+    case OPTION_BAD_VALUE: return bad(takes_message(p.fault_name, p.fault_row, p.fault_value));
+    case OPTION_UNKNOWN:
+    case OPTION_VALUE_TO_SWITCH: break;
+    }
+    return bad("unknown argument '" + p.fault_word + "' (try --help)");
 }
 
 std::string settings_help_text() {
-    return "usage: zeltox [FLAG]...\n"
+    std::string keys;
+    for (size_t r = 0; r < std::size(OPTIONS); ++r) {
+        const OptionRow& row = OPTIONS[r];
+        if (row.key == nullptr || key_row(row.key) != static_cast<int>(r)) continue;
+        std::string flags;
+        for (const OptionRow& f : OPTIONS) {
+            if (f.flag == nullptr || f.key == nullptr || std::string(f.key) != row.key) continue;
+            flags += (flags.empty() ? "" : ", ") + std::string(f.flag);
+            if (f.kind == OPTION_SWITCH) flags += std::string(": ") + f.words;
+        }
+        keys += "  " + std::string(row.key) + " = " + option_takes(row);
+        keys += flags.empty() ? "\n      " + std::string(row.help) + "\n" : " (" + flags + ")\n";
+    }
+    return "usage: zeltox [FLAG]...\n\n" + options_help(OPTIONS) +
            "\n"
-           "  --fullscreen           start in fullscreen\n"
-           "  --window               start in a window (the default)\n"
-           "  --scale N              window size as N times 320 x 240 (1..16, default 3)\n"
-           "  --integer-scale        scale the picture by whole multiples only\n"
-           "  --renderer NAME        software (default) or gpu\n"
-           "  --data DIR             the data set's directory (default: searched, see --print-paths)\n"
-           "  --user-dir DIR         where high scores and edited levels are kept\n"
-           "                         (default $XDG_DATA_HOME/zeltox)\n"
-           "  --no-music             play as on a PC without the music driver\n"
-           "  --no-effects           play as on a PC without the effects driver\n"
-           "  --music-volume N       music volume, 0..100 (default 100)\n"
-           "  --effects-volume N     effects volume, 0..100 (default 100)\n"
-           "  --opl NAME             the emulated FM chip: woody (default), nuked (the most\n"
-           "                         exact, three times the cost), satoh or ken\n"
-           "  --record FILE.zrec     journal the session, for zeltox-headless --replay\n"
-           "  --print-paths          show where data is searched for and what was chosen\n"
-           "  --version              show the version\n"
-           "  --help                 show this text\n"
-           "\n"
-           "Every flag has a key in $XDG_CONFIG_HOME/zeltox/zeltox.conf (\"key = value\" lines):\n"
-           "fullscreen, scale, window-size, integer-scale, renderer, data, user-dir, music, effects,\n"
-           "music-volume, effects-volume, opl. Flags win over the file.\n"
+           "Settings: $XDG_CONFIG_HOME/zeltox/zeltox.conf, or the FILE of --config; one\n"
+           "\"key = value\" a line, # starts a comment; flags win over the file. The keys:\n" +
+           keys +
            "\n"
            "Keys: Alt+Enter or F11 toggles fullscreen, F12 saves a screenshot.\n";
 }

@@ -28,9 +28,13 @@ struct Settings {
     RendererChoice renderer = RENDERER_SOFTWARE;
     OplCore opl = OPL_CORE_DEFAULT;  // the emulated chip the music plays on
     std::string record_path;  // --record FILE: journal the session (never a config key)
+    std::string config_file;  // --config FILE: the settings file to read and write; empty: the XDG one
 };
 
 constexpr int SETTINGS_MAX_SCALE = 16;
+// The smallest window, and so the smallest window-size the file may hold.
+constexpr int SETTINGS_MIN_WIDTH = 320;
+constexpr int SETTINGS_MIN_HEIGHT = 240;
 // A zeltox.conf larger than this is not read: a few dozen lines are all
 // there can be.
 constexpr size_t SETTINGS_MAX_FILE_BYTES = 1 << 20;

@@ -4,6 +4,7 @@
 // host supplies the pump, wait, clock and present functions below.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,29 +44,16 @@ struct WindowMachine {
 
 extern WindowMachine window_machine;
 
-// The audio device and the sound driver stand-ins behind it; false (and
-// no driver resident) when there is no audio device.
-bool sdl_audio_open();
-void sdl_audio_close();
+// The host calls the window half relies on; each host (sdl/, web/)
+// defines them. The SDL window's own calls are in sdl/sdl_host.h.
 
 // Host time in microseconds since start.
 int64_t sdl_now_us();
 
-// Opens the window with the settings in force; false, after saying why on
-// standard error, when there is no display to show it on.
-bool sdl_window_open();
-void sdl_window_close();
-
-// The window system's connection when it is X11 (fd < 0 otherwise): its
-// socket and the length of Xlib's event queue. With them the pump looks
-// for events with one system call instead of asking SDL, which reads the
-// socket several times over, and a wait sleeps on the socket to the
-// microsecond. Set by sdl_window_open.
-struct HostConnection {
-    int fd = -1;
-    const int* queued = nullptr;
-};
-extern HostConnection sdl_connection;
+// The platform's time of day from a host time: its local minute and second,
+// journaled (window/calendar.cpp). Each host's clock_time_of_day calls it
+// with the time its game sees.
+void window_time_of_day(std::time_t now, int* minute, int* second);
 
 // Handles every pending window event and presents the page on display when
 // a refresh is due and something changed. Returns true when an input event
@@ -87,23 +75,11 @@ void sdl_input_poll();
 // A delay of the game passed: the poll pacing starts afresh.
 void sdl_delay_seen();
 
-// Window and renderer internals used by the pump.
-void sdl_window_toggle_fullscreen();
 // True when the picture differs from the one presented last.
 bool sdl_window_changed();
 // Renders and presents when the picture differs from the one presented
 // last (or force); returns true when it presented.
 bool sdl_window_present(bool force);
-// Maps a window point to driver units and shows the OS cursor only over the
-// bars; true when the point lies on the picture.
-bool sdl_window_mouse_at(int wx, int wy);
-
-// The player changed the window (fullscreen, size): it is written to the
-// config file a second after the last change (remember_if_due, called by
-// the pump), or at once by remember_now (at exit).
-void sdl_window_note_change();
-void sdl_window_remember_if_due();
-void sdl_window_remember_now();
 
 // The game reads the keyboard (true: a key test or read) or the mouse
 // again (false). The page raises its on-screen keyboard meanwhile; the
@@ -113,9 +89,3 @@ void sdl_keys_wanted(bool keys);
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);
 void sdl_key_push_extended(int scan);
-
-// Frame period of the window's display.
-int64_t sdl_window_refresh_us();
-
-// When the pump next looks for a change to present.
-int64_t sdl_next_check_us();
