@@ -50,9 +50,10 @@ foreach(t IN LISTS ZELTOX_CHECKED_TARGETS)
 endforeach()
 # The web backend is built only under emcc (make web); its link line there
 # is the window half, the common parts, the journal, the sound stand-ins
-# and the contract.
+# and the contract, and the page's executable compiles the level tools'
+# check in (cmake/web.cmake).
 if(NOT TARGET zeltox_web)
-  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;window;common;journal;audio;platform\")\n")
+  string(APPEND _rules "set(\"REACH_zeltox_web\" \"web;window;common;journal;audio;platform;levels\")\n")
 endif()
 
 # Every source file some target of this build compiles, relative to the

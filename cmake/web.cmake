@@ -7,7 +7,10 @@ if(NOT IS_DIRECTORY "${ZELTOX_WEB_DATA}")
 endif()
 
 set(WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web)
-add_executable(zeltox-web ${WEB_DIR}/main.cpp)
+# The page checks a level set given to it with the level tools' own check.
+add_executable(zeltox-web ${WEB_DIR}/main.cpp ${WEB_DIR}/files.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/tools/levels/level_check.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tools/levels/level_file.cpp)
+target_include_directories(zeltox-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools/levels)
 target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_web)
 set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js" ZELTOX_BACKEND zeltox_web)
 

@@ -22,7 +22,7 @@ test_packages=(
 deb_packages=(dpkg-dev file)
 # The page's compiler, and the browser its test runs in.
 web_packages=(emscripten)
-browser_packages=(chromium)
+browser_packages=(chromium firefox-esr)
 packages=("${play_packages[@]}")
 case $group in
   play) ;;

@@ -89,12 +89,15 @@ TEST(ForgePassCode, StripIsOpaqueAndTheSymbolsDiffer) {
 struct Piece {
     const char* name;
     int x0, y0, x1, y1;
+    bool fills;  // reaches all four sides of its rectangle
 };
 
-// The source rectangles the game copies the result pieces from.
+// The source rectangles the game copies the result pieces from. A is only
+// the plaque at the board's foot: nothing of it lies loose on the tiles.
 const Piece PIECES[] = {
-    {"A frame", 0, 0, 135, 125},    {"B title band", 0, 139, 205, 199}, {"C within", 210, 139, 319, 167},
-    {"D over", 221, 168, 307, 179}, {"E far over", 211, 183, 315, 195}, {"F tally", 160, 0, 310, 138},
+    {"A plaque", 0, 0, 135, 125, false},   {"B title band", 0, 139, 205, 199, true},
+    {"C within", 210, 139, 319, 167, true}, {"D over", 221, 168, 307, 179, true},
+    {"E far over", 211, 183, 315, 195, true}, {"F tally", 160, 0, 310, 138, true},
 };
 
 TEST(ForgeResultPieces, EachFillsItsRectangleAndNothingLiesOutside) {
@@ -108,6 +111,7 @@ TEST(ForgeResultPieces, EachFillsItsRectangleAndNothingLiesOutside) {
                     x0 = std::min(x0, x), x1 = std::max(x1, x);
                     y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
+        if (!piece.fills) continue;
         EXPECT_EQ(x0, piece.x0) << piece.name;
         EXPECT_EQ(y0, piece.y0) << piece.name;
         EXPECT_EQ(x1, piece.x1) << piece.name;
@@ -122,11 +126,12 @@ TEST(ForgeResultPieces, EachFillsItsRectangleAndNothingLiesOutside) {
             if (!in && at(p, x, y) != 0) ++outside;
         }
     EXPECT_EQ(outside, 0);
-    // A is a frame: the solved board shows through its middle.
-    int open = 0;
-    for (int y = 30; y <= 90; ++y)
-        for (int x = 30; x <= 105; ++x) open += at(p, x, y) == 0;
-    EXPECT_EQ(open, 76 * 61);
+    // Above its plaque (local rows 102..125) A leaves the solved board in
+    // view, corners included.
+    int covered = 0;
+    for (int y = 0; y < 102; ++y)
+        for (int x = 0; x <= 135; ++x) covered += at(p, x, y) != 0;
+    EXPECT_EQ(covered, 0);
 }
 
 // The colour most of the sheet's digit rectangles have: the sprites are

@@ -3,6 +3,7 @@
 // (ImageMagick) shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -127,6 +128,50 @@ TEST(ForgeBoxImages, EveryTextKeepsItsMarginInEveryBoxKind) {
         for (const text_scene::Piece& p : pieces)
             EXPECT_GE(text_scene::margin(s, p, BOX_TEXT_MARGIN), BOX_TEXT_MARGIN)
                 << "text at (" << p.x0 << ", " << p.y0 << ")-(" << p.x1 << ", " << p.y1 << ")";
+    }
+}
+
+// The faces of the boxes' buttons, in screen places: the sound box's two
+// switches (their amber part; the game writes the state on the dark end)
+// and its leave button, the question box's yes and no, the message box's
+// OK.
+struct ButtonFace {
+    const char* box;
+    int x0, y0, x1, y1;  // the button's outline, inclusive
+};
+const ButtonFace BUTTON_FACES[] = {
+    {"REZIRA2.PCC", 84, 78, 145, 93}, {"REZIRA2.PCC", 84, 98, 145, 113}, {"REZIRA2.PCC", 84, 138, 186, 153},
+    {"REZIRA3.PCC", 85, 94, 154, 114}, {"REZIRA3.PCC", 160, 94, 229, 114}, {"REZIRA4.PCC", 85, 94, 154, 114},
+};
+
+constexpr uint8_t BUTTON_LABEL = 31;  // the label's own colour; its shine lies one pixel to the lower right
+
+// A button label keeps the margin of the box texts: 4 free pixels of face
+// between its ink (with the shine) and the button's outline on every side.
+TEST(ForgeBoxImages, EveryButtonLabelKeepsTheMarginOfTheBoxTexts) {
+    for (const ButtonFace& b : BUTTON_FACES) {
+        SCOPED_TRACE(std::string(b.box) + " button at (" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ")");
+        const BoxCase* place = nullptr;
+        for (const BoxCase& box : BOXES)
+            if (std::strcmp(box.name, b.box) == 0) place = &box;
+        ASSERT_NE(place, nullptr);
+        forge_test::use_forged_files();
+        const BoxImage image = load_box_image(4, b.box);
+        std::memset(screen_buffers[0].pixels, 0, SCREEN_SIZE);
+        draw_box_image(4, 1, image.pixel_count, image.width, static_cast<int16_t>(place->x),
+                       static_cast<int16_t>(place->y));
+        int x0 = 320, y0 = 200, x1 = -1, y1 = -1;
+        for (int y = b.y0; y <= b.y1; ++y)
+            for (int x = b.x0; x <= b.x1; ++x)
+                if (screen_buffers[0].pixels[y * 320 + x] == BUTTON_LABEL) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+                }
+        ASSERT_GE(x1, 0) << "no label";
+        EXPECT_GE(x0 - b.x0 - 1, BOX_TEXT_MARGIN) << "left";
+        EXPECT_GE(b.x1 - x1 - 1, BOX_TEXT_MARGIN) << "right";
+        EXPECT_GE(y0 - b.y0 - 1, BOX_TEXT_MARGIN) << "top";
+        EXPECT_GE(b.y1 - y1 - 1, BOX_TEXT_MARGIN) << "bottom";
     }
 }
 

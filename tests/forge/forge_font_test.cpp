@@ -108,7 +108,8 @@ TEST(ForgeFont, EveryGlyphIsUnmistakable) {
 // pixels that differ when the screen is drawn without a font.
 struct StackedScreen {
     text_scene::Screen screen;
-    int gap;  // blank rows at least between two lines
+    int gap;         // blank rows at least between two lines
+    int margin = 1;  // pixels at least from a line to an edge (see text_scene::margin)
 };
 
 void tall_highscore_table(const char* name, int32_t score) {
@@ -153,17 +154,20 @@ std::vector<StackedScreen> stacked_screens() {
           5},
          2},
         // The editor: level and caption 10 rows apart, the two move lines
-        // below.
+        // below, on a panel that keeps them clear of the board's well and
+        // the buttons: 3 pixels to the buttons from a three-digit move
+        // count's last digit at x 284, the most the game's place allows.
         {{"editor screen", "",
           [] {
               load_picture(3, "ZARORI4.PIC");
               load_picture(2, "ZARORI1.PIC");
-              game.level = 88;
-              game.level_set[88].move_limit = 188;
+              game.level = 100;
+              game.level_set[100].move_limit = 188;
               draw_editor_screen();
           },
           4},
-         2},
+         2,
+         3},
     };
     // Box lines stand 10 rows apart.
     for (text_scene::Screen& box : text_scene::box_screens()) screens.push_back({std::move(box), 2});
@@ -171,7 +175,7 @@ std::vector<StackedScreen> stacked_screens() {
 }
 
 TEST(ForgeFont, LinesOfEveryScreenKeepBlankRowsBetween) {
-    for (const auto& [screen, gap] : stacked_screens()) {
+    for (const auto& [screen, gap, margin] : stacked_screens()) {
         SCOPED_TRACE(screen.name);
         const text_scene::Scene s = text_scene::draw_twice(screen.script, screen.draw);
         const std::vector<text_scene::Band> bands = text_scene::ink_bands(s);
@@ -184,13 +188,64 @@ TEST(ForgeFont, LinesOfEveryScreenKeepBlankRowsBetween) {
 // The same screens: no line touches an edge of the picture under it (the
 // boxes keep more; see the box tests).
 TEST(ForgeFont, NoLineOfTheseScreensTouchesAnEdge) {
-    for (const auto& [screen, gap] : stacked_screens()) {
+    for (const auto& [screen, gap, margin] : stacked_screens()) {
         SCOPED_TRACE(screen.name);
         const text_scene::Scene s = text_scene::draw_twice(screen.script, screen.draw);
         for (const text_scene::Piece& p : text_scene::text_pieces(s))
-            EXPECT_GE(text_scene::margin(s, p, 1), 1)
+            EXPECT_GE(text_scene::margin(s, p, margin), margin)
                 << "text at (" << p.x0 << ", " << p.y0 << ")-(" << p.x1 << ", " << p.y1 << ")";
     }
+}
+
+// The rank column of the high-score table: ranks 2..9 stand 9 rows apart.
+// Each keeps a blank row above and below on a band of its own, the bands
+// of neighbouring ranks told apart, and the last rank keeps two blank rows
+// to the column's frame.
+TEST(ForgeScores, EachRankStandsOnItsOwnBandClearOfTheFrame) {
+    const text_scene::Scene s = text_scene::draw_twice("click 200 180\n", [] {
+        tall_highscore_table("BEZ0815 QI8", 88888888);
+        highscore_screen();
+    });
+    const forge_test::Bytes& pal = forge_test::forged_palette();
+    // Inside the column's frame; the score line below it is no rank.
+    constexpr int COLUMN_X0 = 27, COLUMN_X1 = 63, COLUMN_Y1 = 130;
+    struct Rank {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Rank> ranks;
+    for (int y = 0; y <= COLUMN_Y1; ++y) {
+        int x0 = 320, x1 = -1;
+        for (int x = COLUMN_X0; x <= COLUMN_X1; ++x)
+            if (s.ink(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x);
+        if (x1 < 0) continue;
+        if (ranks.empty() || ranks.back().y1 != y - 1) ranks.push_back({x0, y, x1, y});
+        Rank& r = ranks.back();
+        r.x0 = std::min(r.x0, x0), r.x1 = std::max(r.x1, x1), r.y1 = y;
+    }
+    ASSERT_EQ(ranks.size(), 9u);
+    std::vector<uint8_t> band;
+    for (size_t k = 1; k < ranks.size(); ++k) {
+        const Rank& r = ranks[k];
+        SCOPED_TRACE("rank " + std::to_string(k + 1));
+        const uint8_t colour = s.bare[(r.y0 - 1) * 320 + r.x0 - 1];
+        int other = 0;
+        for (int y = r.y0 - 1; y <= r.y1 + 1; ++y)
+            for (int x = r.x0 - 1; x <= r.x1 + 1; ++x) other += s.bare[y * 320 + x] != colour;
+        EXPECT_EQ(other, 0) << "the rank and its blank rows are not on one band";
+        if (!band.empty()) {
+            EXPECT_NE(colour, band.back()) << "on the same band as the rank above";
+        }
+        band.push_back(colour);
+    }
+    const Rank& last = ranks.back();
+    int blank = 0;
+    for (int y = last.y1 + 1; y < 200; ++y, ++blank) {
+        bool edge = false;
+        for (int x = last.x0; x <= last.x1; ++x)
+            edge = edge || forge_test::contrast(pal, s.bare[y * 320 + x], band.back()) >= text_scene::EDGE_CONTRAST;
+        if (edge) break;
+    }
+    EXPECT_GE(blank, 2) << "blank rows between the last rank and the frame";
 }
 
 }  // namespace

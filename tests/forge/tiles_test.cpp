@@ -20,6 +20,8 @@ constexpr int W = TILE_WIDTH, H = TILE_HEIGHT, PITCH_Y = TILE_ROW_PITCH, COLUMNS
 constexpr int SHEET_W = 320, SHEET_H = 200, KINDS = TILE_KIND_COUNT;
 constexpr int DIGITS_X = 303, DIGITS_Y = 12, DIGITS_PITCH = 16, DIGITS_W = 16, DIGITS_H = 24;
 constexpr int ARROW_X = 280, ARROW_Y = 0, ARROW_W = 11, ARROW_H = 16;
+// The tile picker shows the sheet left of the digits (x 0..302) as it is.
+constexpr int PICKER_W = 303;
 // Rows of a digit rectangle shared with no neighbour.
 constexpr int OWN_FIRST = 8, OWN_ROWS = 8;
 
@@ -131,7 +133,7 @@ TEST(TileSheetLayout, EveryTileIsDrawnInsideATransparentMargin) {
     }
 }
 
-TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer) {
+TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointerCard) {
     const Forged& f = forged();
     auto in = [](int x, int y, int x0, int y0, int w, int h) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; };
     for (int y = 0; y < SHEET_H; ++y) {
@@ -139,7 +141,8 @@ TEST(TileSheetLayout, NothingIsDrawnOutsideTilesDigitsAndPointer) {
             const int t = (y / PITCH_Y) * COLUMNS + x / W;
             const bool tile = x < COLUMNS * W && y % PITCH_Y < H && t >= 1;
             const bool digits = in(x, y, DIGITS_X, DIGITS_Y, DIGITS_W, DIGITS_PITCH * 9 + DIGITS_H);
-            const bool pointer = in(x, y, ARROW_X, ARROW_Y, ARROW_W, ARROW_H);
+            const bool pointer = in(x, y, POINTER_CARD_X0, 0, POINTER_CARD_X1 - POINTER_CARD_X0 + 1,
+                                    POINTER_CARD_Y1 + 1);
             if (!tile && !digits && !pointer) {
                 ASSERT_EQ(f.at(x, y), 0) << "stray pixel at " << x << "," << y;
             }
@@ -345,4 +348,27 @@ TEST(PointerSprite, IsALightArrowWithADarkOutlineAndHotspotTopLeft) {
             fill += l > 0.8;
         }
     EXPECT_GE(fill, 30);
+}
+
+// The picker shows the stored pointer too: loose on black it would pass
+// for a second, dead pointer. It has to sit framed on its card, with the
+// card's label below, all inside the part of the picker that takes no
+// click (right of the tile cells) and left of the hidden digits.
+TEST(PointerSprite, SitsFramedOnALabelledCardInThePicker) {
+    const Forged& f = forged();
+    int open = 0, first_open = -1;
+    for (int y = ARROW_Y; y <= ARROW_Y + ARROW_H; ++y)
+        for (int x = ARROW_X - 1; x <= ARROW_X + ARROW_W; ++x) {
+            const bool ring = y == ARROW_Y + ARROW_H || x == ARROW_X - 1 || x == ARROW_X + ARROW_W;
+            if (ring && f.at(x, y) == 0 && open++ == 0) first_open = y * SHEET_W + x;
+        }
+    EXPECT_EQ(open, 0) << "the pointer's rectangle is open to the black at (" << first_open % SHEET_W << ", "
+                       << first_open / SHEET_W << ")";
+    EXPECT_GE(POINTER_CARD_X0, COLUMNS * W);
+    EXPECT_LT(POINTER_CARD_X1, PICKER_W);
+    // The label: light pixels on the card below the sprite's frame.
+    int label = 0;
+    for (int y = ARROW_Y + ARROW_H + 1; y < POINTER_CARD_Y1; ++y)
+        for (int x = POINTER_CARD_X0 + 1; x < POINTER_CARD_X1; ++x) label += f.luminance(f.at(x, y)) > 0.8;
+    EXPECT_GE(label, 20);
 }

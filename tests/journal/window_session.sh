@@ -13,7 +13,7 @@ for tool in Xvfb xdotool; do
 done
 work=$(dirname "$journal")
 source "$(dirname "$0")/../support/own_xvfb.sh"
-own_xvfb 120
+own_xvfb
 
 # The system libraries under SDL keep a few allocations to the end, which a
 # sanitized build would report as leaks and turn into the exit status.

@@ -127,4 +127,39 @@ TEST(LevelCheck, ASetWithoutACompleteLevelFails) {
     std::filesystem::remove_all(dir);
 }
 
+// A file offered as the player's level set (the page's upload) is taken
+// only when it is one whole set the check passes with a level to play.
+TEST(LevelCheck, AnOfferedFileIsRefusedUnlessItIsAWholeCleanPlayableSet) {
+    std::vector<uint8_t> clean = level_set_bytes(clean_set());
+    LevelSetImage two_faults = clean_set();
+    two_faults.records[1].code[4] = 5;  // level 0's code
+    two_faults.records[5] = two_faults.records[0];
+    two_faults.records[5].move_limit = 0;  // tiles, but no start field
+    std::vector<uint8_t> longer = clean;
+    longer.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* refusal;  // the start of it; "" when taken
+    } cases[] = {
+        {"clean", clean, ""},
+        {"the forged set", level_set_bytes(forged_set()), ""},
+        {"one byte short", std::vector<uint8_t>(clean.begin(), clean.end() - 1), "20249 bytes, not the 20250"},
+        {"one byte long", longer, "20251 bytes, not the 20250"},
+        {"empty", {}, "0 bytes"},
+        {"two faults", level_set_bytes(two_faults), "level 1: code A B C D E is also level 0's"},
+        {"all zero", level_set_bytes(LevelSetImage{}), NO_COMPLETE_LEVEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string why = level_set_refusal(c.bytes.data(), c.bytes.size());
+        if (*c.refusal == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+    }
+    const std::string two = level_set_refusal(level_set_bytes(two_faults).data(), LEVEL_SET_SIZE);
+    EXPECT_NE(two.find("(and 1 more)"), std::string::npos) << two;
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ for tool in Xvfb xdotool xwininfo convert; do
 done
 rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/../support/own_xvfb.sh"
-own_xvfb 140
+own_xvfb
 
 config=$work/config/zeltox/zeltox.conf
 HOME=$work XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \

@@ -1,20 +1,27 @@
 # Sourced by the tests that drive the real window: an X server of the test's
-# own on the first free display from FIRST, DISPLAY pointed at it, and the
-# server and the game (game_pid, set by the caller) killed at exit.
+# own on a display it picks itself (so tests running at once never share
+# one), DISPLAY pointed at it, and the server and the game (game_pid, set by
+# the caller) killed at exit.
 #
-#   source own_xvfb.sh; own_xvfb FIRST [WIDTHxHEIGHT]
-xvfb_pid="" game_pid=""
+#   source own_xvfb.sh; own_xvfb [WIDTHxHEIGHT]
+xvfb_pid="" game_pid="" xvfb_number=""
 own_xvfb_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_number" ] && rm -f "$xvfb_number"
 }
 trap own_xvfb_cleanup EXIT
 
 own_xvfb() {
-  local display=$1 size=${2:-1280x1024}
-  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  local size=${1:-1280x1024}
+  xvfb_number=$(mktemp)
+  # The server writes its display's number once it takes connections.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$xvfb_number" 2>/dev/null &
   xvfb_pid=$!
-  export DISPLAY=":$display"
-  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 200); do
+    [ -s "$xvfb_number" ] && break
+    sleep 0.1
+  done
+  [ -s "$xvfb_number" ] || { echo "own_xvfb: the X server did not start" >&2; exit 2; }
+  export DISPLAY=":$(head -n 1 "$xvfb_number")"
 }

@@ -5,9 +5,14 @@
 // must equal the runner's shot pixel for pixel (the driver's pointer, which
 // the runner never draws, masked). The server is stopped once the page has
 // loaded and its service worker has cached it: the game must play offline.
+// The session is recorded (?record): the journal, the levels and the
+// scores downloaded from the page must be what the runner has, and the
+// journal must replay to the same end.
 // Then the page is reloaded with the server still stopped, at another size
 // and pixel ratio, and must play from the worker's cache and find the high
-// score saved before; its button and F11 toggle fullscreen. Last, a new
+// score saved before; its button and F11 toggle fullscreen. Level sets are
+// given to its file picker: those that are none are refused, a good one is
+// played from its pass code after the page starts again. Last, a new
 // build served at the same address must replace the cache. At each load the
 // canvas must stand where it ends up before the game has run (no layout
 // shift).
@@ -414,6 +419,83 @@ function another_build(dir) {
 
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
 
+// The player's two files downloaded from the page: the levels are the data
+// set's (nobody edited them), the scores those the runner saved after the
+// same game. The journal of ?record replays in zeltox-headless to the same
+// end: status 0 and the page's farewell text.
+async function check_downloads(browser, data_dir, scores, farewell) {
+    const got = {};
+    for (const [id, name] of [['save-levels', 'VIDUVI.LEV'], ['save-scores', 'QUENDA.DAT'], ['save-journal', 'zrec']]) {
+        await browser.until(`!document.getElementById('${id}').disabled`, `the ${name} button`, 5000);
+        got[name] = await browser.download(work, () => browser.eval(`document.getElementById('${id}').click()`));
+    }
+    if (!fs.readFileSync(got['VIDUVI.LEV']).equals(fs.readFileSync(path.join(data_dir, 'VIDUVI.LEV'))))
+        fail('the VIDUVI.LEV downloaded is not the data set\'s');
+    if (!fs.readFileSync(got['QUENDA.DAT']).equals(scores)) fail('the QUENDA.DAT downloaded is not the one the runner saved');
+    const replay_console = path.join(work, 'replay.console');
+    try {
+        execFileSync(headless_bin, ['--replay', got.zrec, '--console', replay_console], { stdio: ['ignore', 'ignore', 'pipe'] });
+        const text = fs.readFileSync(replay_console, 'utf8');
+        if (trim(text) !== trim(farewell)) fail(`the journal replays to "${text}", the page ended with "${farewell}"`);
+        else console.log('ok downloads: VIDUVI.LEV, QUENDA.DAT, and the journal replays to the same end');
+    } catch (e) {
+        fail(`zeltox-headless --replay of the page's journal ended with ${e.status}: ${e.stderr}`);
+    }
+}
+
+// Level sets given to the page's picker. What is not a level set, as
+// zeltox-levels check sees it, is refused with a message, and the page
+// neither stores it nor starts again; a good one replaces the player's
+// copy, the page starts again on it, and its level is played from its pass
+// code as the runner plays it from the same file.
+async function check_level_upload(browser, data_dir) {
+    const set = fs.readFileSync(path.join(data_dir, 'VIDUVI.LEV'));
+    const RECORD = 135, CODE_AT = 0, GOAL_AT = 7;
+    const with_bad_tile = Buffer.from(set);
+    with_bad_tile[GOAL_AT + 9] = 200;  // level 1's goal cell 1 1: no tile
+    const refused = [
+        ['the high scores', fs.readFileSync(path.join(data_dir, 'QUENDA.DAT'))],
+        ['a level set cut short', set.subarray(0, set.length - 1)],
+        ['a level with a cell that is no tile', with_bad_tile],
+        ['a set of empty levels', Buffer.alloc(set.length)],
+    ];
+    for (const [what, bytes] of refused) {
+        const file = path.join(work, 'refused.lev');
+        fs.writeFileSync(file, bytes);
+        await browser.eval('window.zeltoxSameLoad = true; document.getElementById("note").textContent = ""');
+        await browser.upload('#levels-file', file);
+        const note = await browser.until('document.getElementById("note").textContent', `the answer to ${what}`, 5000);
+        await sleep(300);
+        const [same_load, stored] = await browser.eval('[window.zeltoxSameLoad === true, ' +
+                                                       'FS.analyzePath("/play/VIDUVI.LEV").exists]');
+        if (!note.startsWith('Keine Levels geladen') || !same_load || stored)
+            fail(`${what}: "${note}", ${same_load ? '' : 'the page started again, '}${stored ? 'stored' : 'not stored'}`);
+    }
+    // Levels 1 and 3 change places: level 3's pass code now leads to the
+    // first level.
+    const swapped = Buffer.from(set);
+    set.copy(swapped, 0, 2 * RECORD, 3 * RECORD);
+    set.copy(swapped, 2 * RECORD, 0, RECORD);
+    const code = [...swapped.subarray(CODE_AT, CODE_AT + 5)].filter((s) => s > 0);
+    if (code.length === 0) throw new Error('level 3 of the data set has no pass code');
+    const file = path.join(work, 'swapped.lev');
+    fs.writeFileSync(file, swapped);
+    const loaded = browser.loaded();
+    await browser.upload('#levels-file', file);
+    await loaded;
+    await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start on the new levels');
+    const stored = Buffer.from(await browser.eval('Array.from(FS.readFile("/play/VIDUVI.LEV"))'));
+    if (!stored.equals(swapped)) fail('the level set stored is not the one given');
+    const dir = path.join(work, 'uploaded-data');
+    fs.cpSync(data_dir, dir, { recursive: true });
+    fs.copyFileSync(file, path.join(dir, 'VIDUVI.LEV'));
+    const script = 'move 30 30\nclick 150 165\n' + code.map((s) => `click ${64 * (s - 1) + 32} 32\n`).join('') +
+                   'click 200 180\nshot uploaded_task\nclick 1 1\nshot uploaded_play\n' +
+                   'click 300 190\nclick 100 100\nclick 200 180\nclick 1 1\n';  // quit, yes, the table, farewell
+    const native = run_headless(dir, script, 'uploaded');
+    return play(new Page(browser), script, native.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+}
+
 // The canvas's box in CSS pixels: [left, top, width, height].
 const canvas_box = (b) => b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
                                  'return [r.left, r.top, r.width, r.height]; })()');
@@ -487,6 +569,7 @@ async function main() {
     const dir = path.join(work, 'data');
     fs.cpSync(data_dir, dir, { recursive: true });
     const first = first_session(data_dir), native1 = run_headless(dir, first, 'first');
+    const scores = fs.readFileSync(path.join(dir, 'QUENDA.DAT'));
     const native2 = run_headless(dir, SECOND_SESSION, 'second');
     if (mode === '--touch') {
         await main_touch(first, native1, native2);
@@ -499,7 +582,7 @@ async function main() {
     const started = Date.now();
     try {
         await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH_LAYOUT });
-        await browser.navigate(server.url);
+        await browser.navigate(server.url + '?record');
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
         await check_layout(browser, 'first load');
         await browser.until(WORKER_ACTIVE, 'the service worker');
@@ -525,6 +608,7 @@ async function main() {
                                        'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
                                        'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
+        await check_downloads(browser, data_dir, scores, farewell);
 
         // Tall, at two device pixels per CSS pixel: bars above and below.
         await browser.send('Emulation.setDeviceMetricsOverride',
@@ -550,6 +634,7 @@ async function main() {
         await browser.until('!!document.fullscreenElement', 'fullscreen from the button', 3000);
         await browser.key('F11', 'F11');
         await browser.until('!document.fullscreenElement', 'F11 to leave fullscreen', 3000);
+        n += await check_level_upload(browser, data_dir);
 
         // A new build at the same address: its worker takes over and its
         // cache replaces the old one.

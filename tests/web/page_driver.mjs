@@ -103,6 +103,19 @@ export class Browser {
     }
 
     // ignoreCache also passes by the page's service worker.
+    // Resolves at the page's next load event.
+    loaded() {
+        return new Promise((resolve) => {
+            const l = (msg) => {
+                if (msg.method === 'Page.loadEventFired') {
+                    this.listeners = this.listeners.filter((x) => x !== l);
+                    resolve();
+                }
+            };
+            this.listeners.push(l);
+        });
+    }
+
     async reload(ignoreCache = true) {
         this.console = [];
         const loaded = new Promise((resolve) => {
@@ -151,6 +164,30 @@ export class Browser {
     async screenshot() {
         const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
         return read_png(Buffer.from(data, 'base64'));
+    }
+
+    // Puts a file into the page's file input (the picker's choice).
+    async upload(selector, file) {
+        const { result } = await this.send('Runtime.evaluate', { expression: `document.querySelector('${selector}')` });
+        await this.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
+    }
+
+    // Runs act (which makes the page download one file) and resolves to
+    // the downloaded file's path in dir.
+    async download(dir, act) {
+        await this.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true },
+                        null);
+        const done = new Promise((resolve, reject) => {
+            const l = (msg) => {
+                if (msg.method !== 'Browser.downloadProgress' || msg.params.state === 'inProgress') return;
+                this.listeners = this.listeners.filter((x) => x !== l);
+                if (msg.params.state === 'completed') resolve(path.join(dir, msg.params.guid));
+                else reject(new Error('the download was ' + msg.params.state));
+            };
+            this.listeners.push(l);
+        });
+        await act();
+        return Promise.race([done, sleep(10000).then(() => { throw new Error('no download came'); })]);
     }
 
     async close() {

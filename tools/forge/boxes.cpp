@@ -119,19 +119,36 @@ Canvas dialog_box(bool question) {
 }
 
 // A switch: the name on the amber face, the state written by the game on
-// the dark end (screen x 146..186), whose edges keep 4 pixels to it.
+// the dark end (screen x 146..186), whose edges keep 4 pixels to it. The
+// buttons are 16 rows high: only the small face leaves a label 4 free
+// rows above and below, as the texts in the box have.
 void switch_button(Canvas& c, int x0, int y0, int x1, int y1, const char* name) {
-    const BitmapFont& big = label_font_big();
     const int split = 146 - 80;
-    button(c, x0, y0, split - 1, y1, {}, big);
+    button(c, x0, y0, split - 1, y1, {name}, label_font_small());
     fill_box(c, split, y0, x1, y1, UI_BUTTON_OUTLINE);
-    button_label(c, big, x0 + (split - x0 - text_width(big, name)) / 2, y0 + 4, name);
+}
+
+// A loudspeaker sending waves to the right; (x, y) the top of its magnet.
+void loudspeaker(Canvas& c, int x, int y) {
+    fill_box(c, x, y + 6, x + 6, y + 16, 243);
+    fill_polygon(c, {x + 6, y + 6, x + 16, y - 2, x + 16, y + 24, x + 6, y + 16}, 245);
+    for (int k = 0; k < 3; ++k)
+        for (int wy = y + 2 - 3 * k; wy <= y + 20 + 3 * k; ++wy) plot(c, x + 20 + 4 * k, wy, k == 1 ? 46 : 45);
+}
+
+// An eighth note; (x, y) the middle of its head.
+void note(Canvas& c, int x, int y) {
+    fill_ellipse(c, x, y, 3, 2, 16);
+    fill_box(c, x + 2, y - 12, x + 3, y, 16);
+    fill_box(c, x + 3, y - 12, x + 7, y - 10, 16);
 }
 
 // The sound box. Screen places: driver notes at x 84, y 51 and 61 (white),
 // switch states "AN" / "AUS" at x 150, y 82 and 102 (white); zones x
 // 84..186, music y 78..93, effects 98..113, leave 138..153. The notes
-// start 4 pixels from the box's left edge, so the rim there is soft.
+// start 4 pixels from the box's left edge, so the rim there is soft; they
+// reach box x 96 at most, so the loudspeaker stands in the band beside
+// them, and the notes of music beside the switches.
 Canvas sound_box() {
     const int x1 = SOUND_WIDTH - 1, y1 = SOUND_HEIGHT - 1;
     Canvas c = make_canvas(SOUND_WIDTH, SOUND_HEIGHT, DEEP);
@@ -139,25 +156,16 @@ Canvas sound_box() {
     heading(c, 3, x1 - 3, 6, "SOUND", 1);
     for (int x = 10; x <= x1 - 10; ++x) plot(c, x, 24, 243);
 
-    const BitmapFont& big = label_font_big();
     const int left = 84 - 80, right = 186 - 80;
     switch_button(c, left, 78 - 20, right, 93 - 20, "MUSIK");
     switch_button(c, left, 98 - 20, right, 113 - 20, "EFFEKTE");
-    button(c, left, 138 - 20, right, 153 - 20, {"ZURUECK"}, big);
+    button(c, left, 138 - 20, right, 153 - 20, {"ZURUECK"}, label_font_small());
     draw_small_text(c, 7, 101, "Klick schaltet um", LIGHT);
 
-    // A loudspeaker and two notes on the right.
-    const int sx = 118, sy = 70;
-    fill_box(c, sx, sy + 6, sx + 6, sy + 16, 243);
-    fill_polygon(c, {sx + 6, sy + 6, sx + 16, sy - 2, sx + 16, sy + 24, sx + 6, sy + 16}, 245);
-    for (int k = 0; k < 3; ++k)
-        for (int y = sy + 2 - 3 * k; y <= sy + 20 + 3 * k; ++y) plot(c, sx + 20 + 4 * k, y, k == 1 ? 46 : 45);
-    for (int n = 0; n < 2; ++n) {
-        const int nx = 120 + 18 * n, ny = 104 + 6 * n;
-        fill_ellipse(c, nx, ny, 3, 2, 16);
-        fill_box(c, nx + 2, ny - 12, nx + 3, ny, 16);
-        fill_box(c, nx + 3, ny - 12, nx + 7, ny - 10, 16);
-    }
+    loudspeaker(c, 114, 31);
+    note(c, 120, 78);
+    note(c, 138, 86);
+    note(c, 124, 106);
     return c;
 }
 

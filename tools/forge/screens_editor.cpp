@@ -1,7 +1,7 @@
 // The editor screen ZARORI4: the goal field on the left, the tile to place
 // at (210, 9) with its three tile buttons, the column of level buttons on
 // the right, the bottom bar, and a cream plate for the texts the editor
-// writes at x 205 (y 70, 80, 120, 130).
+// writes at x 205 (y 70, 80, 120, 130), set into the field's frame.
 #include "forge_art.h"
 #include "screens.h"
 
@@ -52,9 +52,14 @@ Canvas make_editor_screen() {
     button(c, 256, 16, 286, 31, {"+"}, label_font_big());
     button(c, 256, 32, 286, 47, {"ALLE"}, small);
 
-    // Texts the editor writes: LEVEL n, ORIGINALFELD !, the move counts.
-    cream_plate(c, 203, 66, 286, 141);
-    for (int x = 208; x <= 281; ++x) plot(c, x, 104, UI_CREAM_2);
+    // Texts the editor writes: LEVEL n, ORIGINALFELD !, the move counts,
+    // from x 205 to 284 at most. The plate takes the field frame's rim
+    // beside them and reaches the level buttons, and its own rim is soft,
+    // so the lines keep clear of the board's well on the left and of the
+    // buttons' outline on the right.
+    fill_box(c, 201, 66, 287, 141, UI_CREAM_0);
+    bevel(c, 201, 66, 287, 141, UI_CREAM_1, UI_CREAM_1);
+    for (int x = 206; x <= 282; ++x) plot(c, x, 104, UI_CREAM_2);
 
     // Level column.
     icon_button(c, 288, 0, 319, 31, {"LEVEL"}, -1);

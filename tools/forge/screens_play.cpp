@@ -124,11 +124,12 @@ Canvas make_record_screen() {
     // are drawn here at x 220, y 50, 60 and 70.
     cream_plate(c, 213, 45, 311, 80);
     dark_inset(c, 212, 83, 312, 121);
+    // Recording the start field and testing the level share this picture:
+    // the hint holds for both.
     const uint8_t hint = 11;
-    draw_small_text(c, 217, 86, "Steine vom", hint);
-    draw_small_text(c, 217, 95, "ORIGINALFELD", hint);
-    draw_small_text(c, 217, 104, "wegschieben,", hint);
-    draw_small_text(c, 217, 113, "dann FERTIG.", hint);
+    draw_small_text(c, 217, 90, "Schieben wie", hint);
+    draw_small_text(c, 217, 99, "im Spiel,", hint);
+    draw_small_text(c, 217, 108, "FERTIG beendet.", hint);
     moves_box(c, "ZUEGE", true);
     button_strip(c, 88, "EDITOR");
     fill_box(c, 189, 187, 189, 199, 17);

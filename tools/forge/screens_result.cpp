@@ -8,15 +8,20 @@
 //   F (160, 0)-(310, 138)   at (30, 26)   the tally frame
 // Then the pass-code strip may cover screen rows 0..64. So that every one
 // of these moments reads as one picture:
-// - A is four photo corners and a plaque: the finished board is the photo.
+// - A is the plaque at the foot of the finished board, nothing more: the
+//   rest of its rectangle stays clear, so no part of it lies loose on the
+//   tiles.
 // - B is a banner at screen rows 36..64 with a trophy standing on it, and
 //   a plaque hanging from it at rows 65..83. The held tile (to y 34) and
 //   the level badge stay in view above it; the strip hides the banner
 //   whole and leaves the plaque hanging below, whole.
-// - C, D and E fill B's window (screen 185..294 x 36..55); C's medal rises
-//   above it only left of the held tile.
-// - Every piece casts a two-pixel shadow to the lower right, so it lies on
-//   the board instead of cutting into it.
+// - C, D and E are rating plates laid on the banner right of the trophy.
+//   C covers screen 185..294 x 36..55, its medal rising above the banner
+//   only left of the held tile; D and E are smaller labels at its top, the
+//   banner's face and a groove under them (rows 54..55, hidden by C) in
+//   view around them, so each class is one finished banner.
+// - Every piece casts a shadow to the lower right, so it lies on the board
+//   or the banner instead of cutting into it.
 #include "forge_art.h"
 #include "screens.h"
 
@@ -30,24 +35,8 @@ void shadowed_box(Canvas& c, int x0, int y0, int x1, int y1) {
     fill_box(c, x1 - 1, y0 + 2, x1, y1, SHADOW);
 }
 
-// A gold photo corner: a right triangle with legs of `size`, its right
-// angle at (x, y), pointing into the corner given by the signs.
-void photo_corner(Canvas& c, int x, int y, int sx, int sy, int size) {
-    for (int i = 0; i < size; ++i)
-        for (int j = 0; i + j < size; ++j) {
-            const bool rim = i + j == size - 1 || i == 0 || j == 0;
-            const uint8_t lit = (sx < 0) == (sy < 0) ? 246 : 244;
-            plot(c, x + sx * i, y + sy * j, rim ? 241 : (i + j < 3 ? 247 : lit));
-        }
-}
-
 void piece_a(Canvas& c) {
-    const int size = 15;
-    photo_corner(c, 0, 0, 1, 1, size);
-    photo_corner(c, 135, 0, -1, 1, size);
-    photo_corner(c, 0, 125, 1, -1, size);
-    photo_corner(c, 135, 125, -1, -1, size);
-    // The plaque at the foot of the photo.
+    // The plaque at the foot of the board.
     shadowed_box(c, 22, 102, 115, 125);
     gold_frame(c, 22, 102, 113, 123, 2);
     cream_plate(c, 24, 104, 111, 121);
@@ -82,9 +71,12 @@ void piece_b(Canvas& c) {
     fill_box(c, x0, bt, x0 + 203, bb - 2, 21);
     gold_frame(c, x0, bt, x0 + 203, bb - 2, 2);
     bevel(c, x0 + 2, bt + 2, x0 + 201, bb - 4, 22, 19);
-    // The window the rating pieces fill: screen 185..294 x 36..55.
-    fill_box(c, x0 + 75, bt, x0 + 184, y0 + 32, UI_NIGHT_0);
-    bevel(c, x0 + 75, bt, x0 + 184, y0 + 32, 17, 23);
+    // A groove under the smaller rating labels; the within-limit plate
+    // covers it.
+    for (int x = x0 + 77; x <= x0 + 182; ++x) {
+        plot(c, x, y0 + 31, 19);
+        plot(c, x, y0 + 32, 23);
+    }
     // The plaque hanging from it on two cords.
     for (const int x : {x0 + 96, x0 + 163})
         for (int y = bb - 1; y <= y0 + 43; ++y) {
@@ -128,16 +120,23 @@ void piece_c(Canvas& c) {
     draw_label(c, big, x, 153, text, 247);
 }
 
+// A label plate filling x0..x1, y0..y1 with its one-pixel shadow.
+void label_plate(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t light, uint8_t dark) {
+    fill_box(c, x0 + 1, y1, x1, y1, SHADOW);
+    fill_box(c, x1, y0 + 1, x1, y1, SHADOW);
+    rating_plate(c, x0, y0, x1 - 1, y1 - 1, face, light, dark);
+}
+
 void piece_d(Canvas& c) {
-    rating_plate(c, 221, 168, 307, 179, 245, 247, 242);
+    label_plate(c, 221, 168, 307, 179, 245, 247, 242);
     const std::string text = "UEBER LIMIT";
-    draw_small_text(c, 221 + (87 - small_text_width(text)) / 2, 170, text, 240);
+    draw_small_text(c, 221 + (86 - small_text_width(text)) / 2, 170, text, 240);
 }
 
 void piece_e(Canvas& c) {
-    rating_plate(c, 211, 183, 315, 195, UI_DARK_RED, UI_RED, 16);
+    label_plate(c, 211, 183, 315, 195, UI_DARK_RED, UI_RED, 16);
     const std::string text = "ZU VIELE ZUEGE";
-    draw_small_text(c, 211 + (105 - small_text_width(text)) / 2, 186, text, UI_WHITE);
+    draw_small_text(c, 211 + (104 - small_text_width(text)) / 2, 186, text, UI_WHITE);
 }
 
 void piece_f(Canvas& c) {

@@ -106,13 +106,21 @@ Canvas make_score_screen() {
     heading(c, 0, 319, 8, "HIGHSCORES", 2);
 
     // The table: a dark rank column, a cream plate for scores and names.
+    // Its frame keeps two blank rows below the last row (a name with
+    // descenders reaches row 127).
     slate_panel(c, 22, 37, 297, 131);
-    dark_inset(c, 26, 40, 64, 128);
-    cream_plate(c, 66, 40, 293, 128);
+    dark_inset(c, 26, 40, 64, 129);
+    cream_plate(c, 66, 40, 293, 129);
     // The best row stands out on a warmer band.
     fill_box(c, 68, 42, 291, 53, UI_CREAM_1);
     for (int x = 68; x <= 291; ++x) plot(c, x, 54, UI_CREAM_2);
-    for (int i = 2; i < 9; i += 2) fill_box(c, 68, ROW_Y[i] - 1, 291, ROW_Y[i] + 7, UI_CREAM_1);
+    // Every other row on a lighter band, across the rank column too: the
+    // ranks 9 rows apart read as rows, each with a blank row of its own
+    // band above and below.
+    for (int i = 2; i < 9; i += 2) {
+        fill_box(c, 68, ROW_Y[i] - 1, 291, ROW_Y[i] + 7, UI_CREAM_1);
+        fill_box(c, 27, ROW_Y[i] - 1, 63, ROW_Y[i] + 7, UI_NIGHT_0 + 2);
+    }
     // A gold crown beside the best rank.
     const int crown[] = {30, 50, 30, 44, 33, 47, 36, 43, 39, 47, 42, 44, 42, 50};
     fill_polygon(c, std::vector<int>(crown, crown + 14), 245);

@@ -32,6 +32,13 @@ constexpr int POINTER_X = 280;
 constexpr int POINTER_Y = 0;
 constexpr int POINTER_WIDTH = 11;
 constexpr int POINTER_HEIGHT = 16;
+// The editor's tile picker shows the sheet as it is, so the pointer sits
+// in a labelled sample card (x 279..302, y 0..27: right of the tile cells,
+// left of the digits, where the picker takes no click), never loose on
+// black where it would pass for a second pointer.
+constexpr int POINTER_CARD_X0 = 279;
+constexpr int POINTER_CARD_X1 = 302;
+constexpr int POINTER_CARD_Y1 = 27;
 
 // Tile colours: 12 hue ramps of 16 shades each, dark (shade 0, the outline)
 // to light (shade 15, the glint).

@@ -1,4 +1,5 @@
-// The sheet's small sprites: the counter digits and the mouse pointer.
+// The sheet's small sprites: the counter digits and the mouse pointer on
+// its sample card.
 #include <cstring>
 
 #include "tiles.h"
@@ -59,7 +60,47 @@ void draw_digit_sprites(uint8_t* sheet) {
     }
 }
 
+namespace {
+
+// The card's label, in the forge's small capitals.
+const char* const CARD_LABEL[5] = {
+    "#...#.###.#.#..##",
+    "##.##.#.#.#.#.#..",
+    "#.#.#.###.#.#..#.",
+    "#...#.#.#.#.#...#",
+    "#...#.#.#.###.##.",
+};
+constexpr int CARD_LABEL_Y = 19;
+constexpr uint8_t CARD_FACE = 7, CARD_LIGHT = 10, CARD_DARK = 3, CARD_INK = 15;
+
+void put(uint8_t* sheet, int x, int y, uint8_t colour) { sheet[y * SHEET_WIDTH + x] = colour; }
+
+// A grey card with a dark-rimmed black window round the sprite's
+// rectangle, and "MAUS" under it.
+void draw_pointer_card(uint8_t* sheet) {
+    const int x0 = POINTER_CARD_X0, x1 = POINTER_CARD_X1, y1 = POINTER_CARD_Y1;
+    for (int y = 0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const bool lit = x == x0 || y == 0, shaded = x == x1 || y == y1;
+            put(sheet, x, y, shaded ? CARD_DARK : (lit ? CARD_LIGHT : CARD_FACE));
+        }
+    const int wx1 = POINTER_X + POINTER_WIDTH, wy1 = POINTER_Y + POINTER_HEIGHT;
+    for (int y = POINTER_Y; y <= wy1; ++y)
+        for (int x = POINTER_X - 1; x <= wx1; ++x) {
+            const bool inside = x >= POINTER_X && x < wx1 && y < wy1;
+            put(sheet, x, y, inside ? 0 : CARD_DARK);
+        }
+    const int w = static_cast<int>(std::strlen(CARD_LABEL[0]));
+    const int lx = x0 + (x1 - x0 + 1 - w) / 2;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < w; ++x)
+            if (CARD_LABEL[y][x] == '#') put(sheet, lx + x, CARD_LABEL_Y + y, CARD_INK);
+}
+
+}  // namespace
+
 void draw_pointer(uint8_t* sheet) {
+    draw_pointer_card(sheet);
     for (int y = 0; y < POINTER_HEIGHT; ++y) {
         for (int x = 0; x < POINTER_WIDTH; ++x) {
             const char c = POINTER[y][x];

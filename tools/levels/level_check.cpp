@@ -88,6 +88,23 @@ void check_solvable(const LevelRecord& r, int level, std::vector<LevelProblem>& 
 
 }  // namespace
 
+int complete_level_count(const LevelSetImage& set) {
+    int complete = 0;
+    for (const LevelRecord& r : set.records) complete += level_is_complete(r);
+    return complete;
+}
+
+std::string level_set_refusal(const uint8_t* bytes, size_t size) {
+    if (size != static_cast<size_t>(LEVEL_SET_SIZE))
+        return std::to_string(size) + " bytes, not the " + std::to_string(LEVEL_SET_SIZE) + " of a level set";
+    const LevelSetImage set = level_set_from_bytes(bytes, size);
+    const std::vector<LevelProblem> problems = check_level_set(set);
+    if (!problems.empty())
+        return "level " + std::to_string(problems[0].level) + ": " + problems[0].text +
+               (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+    return complete_level_count(set) == 0 ? NO_COMPLETE_LEVEL : "";
+}
+
 std::vector<LevelProblem> check_level_set(const LevelSetImage& set) {
     std::vector<LevelProblem> out;
     for (int i = 0; i < LEVEL_COUNT; ++i) {

@@ -221,10 +221,9 @@ int cmd_check(const Args& a) {
     if (!read_set(a.input, &set)) return 2;
     const std::vector<LevelProblem> problems = check_level_set(set);
     for (const LevelProblem& p : problems) std::printf("level %d: %s\n", p.level, p.text.c_str());
-    int complete = 0;
-    for (const LevelRecord& r : set.records) complete += level_is_complete(r);
+    const int complete = complete_level_count(set);
     // A set the game has nothing to play in is a problem of its own.
-    if (complete == 0) std::printf("no complete level: the game has nothing to play\n");
+    if (complete == 0) std::printf("%s\n", NO_COMPLETE_LEVEL);
     std::printf("%d complete level%s, %zu problem%s\n", complete, complete == 1 ? "" : "s",
                 problems.size() + (complete == 0), problems.size() + (complete == 0) == 1 ? "" : "s");
     return problems.empty() && complete > 0 ? 0 : 1;

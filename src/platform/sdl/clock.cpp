@@ -1,5 +1,6 @@
 // Clock: delays keep the window alive by pumping while they wait.
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "platform/clock.h"
@@ -31,3 +32,5 @@ void clock_delay_ms(uint32_t ms) {
     }
     delay_ended(carry, deadline, sdl_now_us());
 }
+
+void clock_time_of_day(int* minute, int* second) { window_time_of_day(std::time(nullptr), minute, second); }

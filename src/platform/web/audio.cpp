@@ -10,6 +10,7 @@
 #include "platform/audio/driver_calls.h"
 #include "platform/audio/sound_stand_in.h"
 #include "platform/dos.h"
+#include "platform/journal/journal.h"
 #include "platform/sound_drivers.h"
 #include "platform/web/web.h"
 #include "platform/window/machine.h"
@@ -77,9 +78,21 @@ uint8_t dos_peek(uint16_t segment, uint16_t offset) {
     // The game waits for an effect's end by reading the status word in a
     // tight loop: give the page its turn meanwhile.
     if (waiting) sdl_wait(WAIT_STATUS_US);
+    journal_note_peek(segment, offset, value, 0);
     return value;
 }
 
-void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) { driver_fm_interrupt(vector, regs); }
+// Journaled as the window journals them (?record).
+void fm_driver_interrupt(uint8_t vector, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    const DriverRegs in = *regs;
+    const bool answers = driver_fm_interrupt(vector, regs);
+    journal_note_fm_interrupt(vector, in, *regs, answers);
+}
 
-void voice_driver_call(uint16_t segment, DriverRegs* regs) { driver_voice_call(segment, regs); }
+void voice_driver_call(uint16_t segment, DriverRegs* regs) {
+    if (regs == nullptr) return;
+    const DriverRegs in = *regs;
+    driver_voice_call(segment, regs);
+    journal_note_voice_call(segment, in, *regs);
+}

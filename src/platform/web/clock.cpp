@@ -10,6 +10,7 @@
 // frame it sleeps a moment regardless.
 #include "platform/clock.h"
 #include "platform/common/delay_carry.h"
+#include "platform/journal/journal.h"
 #include "platform/web/web.h"
 #include "platform/window/machine.h"
 
@@ -20,6 +21,7 @@ DelayCarry carry;
 }  // namespace
 
 void clock_delay_ms(uint32_t ms) {
+    journal_note_delay(ms);
     const int64_t deadline = delay_deadline(carry, sdl_now_us(), ms);
     sdl_delay_seen();
     sdl_pump();

@@ -11,6 +11,7 @@
 #include "platform/common/default_dac.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/text_dump.h"
+#include "platform/journal/journal.h"
 #include "platform/mouse_driver.h"
 #include "platform/opl_core.h"
 #include "platform/program.h"
@@ -44,6 +45,9 @@ EM_JS(void, web_wait_event, (int ms), {
 EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
 
 [[noreturn]] void program_exit(int status) {
+    // Recording (?record), the journal is made whole and the page offers it.
+    const bool journaled = journal_recording();
+    journal_end(status);
     sdl_window_present(true);
     if (window_machine.mode == VGA_MODE_TEXT) {
         const std::string text = text_screen_dump(&window_machine.console.text[0][0], CONSOLE_COLUMNS, CONSOLE_ROWS);
@@ -54,8 +58,9 @@ EM_JS(void, web_halt, (), { Asyncify.handleSleep(function(wake_up){}); });
         {
             Module.zeltoxExitStatus = $0;
             if (Module.zeltoxEnded) Module.zeltoxEnded($0);
+            if ($1 && Module.zeltoxJournalDone) Module.zeltoxJournalDone();
         },
-        status);
+        status, journaled ? 1 : 0);
     for (;;) web_halt();
 }
 
@@ -95,6 +100,13 @@ int main() {
     // The runtime's start and the game's are two tasks of the browser's
     // main thread rather than one long one.
     web_wait_event(0);
+    // ?record journals the session as zeltox --record does.
+    const bool recording = EM_ASM_INT({ return new URLSearchParams(location.search).has('record') ? 1 : 0; }) != 0;
+    web_files_open(recording);
+    if (recording) {
+        std::string why;
+        if (!journal_record_start(WEB_JOURNAL_PATH, "web", &why)) std::fprintf(stderr, "zeltox: %s\n", why.c_str());
+    }
     game_main();
     program_exit(0);
 }

@@ -25,6 +25,13 @@ extern "C" void web_wait_event(int ms);
 // Never returns: the end of the program (main.cpp).
 extern "C" void web_halt();
 
+// The player's files in and out (files.cpp): downloads, a level set from
+// a file, and with recording the journal's download once the game ends.
+void web_files_open(bool recording);
+
+// Where ?record journals the session (the page's memory, not its storage).
+constexpr const char* WEB_JOURNAL_PATH = "/tmp/zeltox.zrec";
+
 // The page hidden holds the game (pause.cpp): watch registers for the
 // page's visibility; hidden_ms is the time it has been hidden in all, which
 // the game's clocks leave out.

@@ -1,13 +1,14 @@
-// Time of day is the host's local time, calendar time the host's UTC
-// seconds (the browser's, on the page).
+// The calendar both windowed backends read: local time of day from a host
+// time (the window passes the host's, the page one less the time it was
+// hidden), calendar time the host's UTC seconds.
 #include <algorithm>
 #include <ctime>
 
 #include "platform/clock.h"
 #include "platform/journal/journal.h"
+#include "platform/window/machine.h"
 
-void clock_time_of_day(int* minute, int* second) {
-    const std::time_t now = std::time(nullptr);
+void window_time_of_day(std::time_t now, int* minute, int* second) {
     std::tm local{};
     localtime_r(&now, &local);
     const int sec = std::min(local.tm_sec, 59);  // leap second

@@ -4,6 +4,7 @@
 // host supplies the pump, wait, clock and present functions below.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ extern WindowMachine window_machine;
 
 // Host time in microseconds since start.
 int64_t sdl_now_us();
+
+// The platform's time of day from a host time: its local minute and second,
+// journaled (window/calendar.cpp). Each host's clock_time_of_day calls it
+// with the time its game sees.
+void window_time_of_day(std::time_t now, int* minute, int* second);
 
 // Handles every pending window event and presents the page on display when
 // a refresh is due and something changed. Returns true when an input event
