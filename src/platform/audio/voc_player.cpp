@@ -192,7 +192,7 @@ void step_frame(VocPlayer* p) {
     }
     // Silence and repeats count alike: past the longest an effect can
     // sound, it has ended.
-    if (++p->played >= VOC_MAX_FRAMES) p->done = true;
+    if (++p->played >= VOC_MAX_SECONDS * p->out_rate) p->done = true;
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ constexpr uint32_t VOC_LOWEST_RATE = 1000;
 // bytes) and repeats of them could otherwise go on for hours; at this many
 // output frames every effect has ended, so a wait for its end ends too.
 constexpr uint64_t VOC_MAX_SECONDS = uint64_t{VOICE_DATA_LIMIT} * (1 + VOC_MAX_REPEATS) / VOC_LOWEST_RATE;
+// The same in output frames at the chip's own rate; at another output rate
+// the cap is VOC_MAX_SECONDS of its frames.
 constexpr uint64_t VOC_MAX_FRAMES = VOC_MAX_SECONDS * SOUND_RATE;
 
 struct VocFormat {
@@ -60,7 +62,7 @@ struct VocPlayer {
     uint32_t step;
     bool source_done;
     bool done;
-    uint64_t played;  // output frames so far, against VOC_MAX_FRAMES
+    uint64_t played;  // output frames so far, against VOC_MAX_SECONDS of them
 };
 
 // Starts playing at the block at offset first of data (size bytes),
@@ -70,7 +72,7 @@ void voc_start(VocPlayer* p, const uint8_t* data, uint32_t size, uint32_t first,
 
 // Writes up to frames stereo frames (left, right, 16-bit range) to out and
 // returns how many were written; fewer than asked only at the end, which
-// comes after VOC_MAX_FRAMES at the latest.
+// comes after VOC_MAX_SECONDS of output at the latest.
 int voc_render(VocPlayer* p, int32_t* out, int frames);
 
 // As voc_render without the samples: the same frames pass, so the effect

@@ -219,10 +219,10 @@ TEST(VocPlayer, RateChangesKeepTheOutputContinuous) {
 }
 
 // Output frames until the effect ends, or a limit past the cap.
-uint64_t frames_until_done(const Bytes& data, uint32_t first) {
+uint64_t frames_until_done(const Bytes& data, uint32_t first, uint32_t out_rate = SOUND_RATE) {
     static VocPlayer player;
     static int32_t chunk[2 * 65536];
-    voc_start(&player, data.data(), static_cast<uint32_t>(data.size()), first);
+    voc_start(&player, data.data(), static_cast<uint32_t>(data.size()), first, out_rate);
     uint64_t n = 0;
     while (!voc_done(&player) && n <= VOC_MAX_FRAMES + 65536) n += static_cast<uint64_t>(voc_render(&player, chunk, 65536));
     return n;
@@ -236,6 +236,8 @@ TEST(VocPlayer, NoEffectSoundsLongerThanTheLongestSamplesCan) {
     ASSERT_EQ(sound_files::voc_hundred_silences().size(), 727u);
     EXPECT_EQ(frames_until_done(sound_files::voc_endless_silence(), 26), VOC_MAX_FRAMES);
     EXPECT_EQ(frames_until_done(sound_files::voc_hundred_silences(), 26), VOC_MAX_FRAMES);
+    // At a device's own rate the cap is as many seconds.
+    EXPECT_EQ(frames_until_done(sound_files::voc_hundred_silences(), 26, 22050), VOC_MAX_SECONDS * 22050);
 
     // An endless repeat of 8-bit samples at 1000 Hz filling the buffer.
     const Bytes at_1000 = {0xE8, 0x03, 0, 0, 8, 1, 0, 0, 0, 0, 0, 0};  // rate, 8 bits, mono, PCM
