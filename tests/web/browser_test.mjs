@@ -434,7 +434,9 @@ async function check_downloads(browser, data_dir, scores, farewell) {
     if (!fs.readFileSync(got['QUENDA.DAT']).equals(scores)) fail('the QUENDA.DAT downloaded is not the one the runner saved');
     const replay_console = path.join(work, 'replay.console');
     try {
-        execFileSync(headless_bin, ['--replay', got.zrec, '--console', replay_console], { stdio: ['ignore', 'ignore', 'pipe'] });
+        // In the work directory: the replay writes the files the game wrote.
+        execFileSync(headless_bin, ['--replay', got.zrec, '--console', replay_console],
+                     { cwd: work, stdio: ['ignore', 'ignore', 'pipe'] });
         const text = fs.readFileSync(replay_console, 'utf8');
         if (trim(text) !== trim(farewell)) fail(`the journal replays to "${text}", the page ended with "${farewell}"`);
         else console.log('ok downloads: VIDUVI.LEV, QUENDA.DAT, and the journal replays to the same end');
