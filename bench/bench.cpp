@@ -23,11 +23,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/common/read_file.h"
 #include "puzzle/game_state.h"
 
 namespace {
@@ -36,9 +36,11 @@ namespace fs = std::filesystem;
 
 constexpr int LEVELS = 30;
 
+// A run's output file; empty when missing.
 std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (!read_regular_file(p.string(), 1u << 30, &bytes, nullptr)) return {};
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }

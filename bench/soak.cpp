@@ -23,12 +23,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/common/read_file.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 #include "puzzle/game_state.h"
@@ -264,8 +264,9 @@ void on_read(HeadlessRead kind) {
 // ---- the parent ----
 
 std::vector<uint8_t> read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (!read_regular_file(p.string(), 1u << 30, &bytes, nullptr)) bytes.clear();
+    return bytes;
 }
 
 void write_all(const fs::path& p, const std::vector<uint8_t>& b) {

@@ -1,6 +1,7 @@
 // Display adapter: two 320x200 pages of palette indices, a DAC of 256
 // 6-bit colour registers and the choice of which page is drawn and shown.
-// Implemented by each backend (sdl/, headless/); the build links one.
+// Implemented by each backend (the window half for sdl/ and web/, and
+// headless/); the build links one.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +14,7 @@ constexpr uint8_t VGA_MODE_TEXT = 3;       // 80x25 text
 // Switches the display mode (19 or 3; other values are ignored). Mode 19
 // clears both pages and loads the DAC with default colours in the VGA
 // BIOS's layout: the 16 text colours, 16 greys, nine rings of 24 hues,
-// black for 248..255 (the same on both backends). Mode 3 clears the text screen. Either puts page
+// black for 248..255 (the same on every backend). Mode 3 clears the text screen. Either puts page
 // 0 on display and under drawing. Called by the game's display code.
 void vga_set_mode(uint8_t mode);
 

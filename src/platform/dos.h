@@ -9,8 +9,8 @@ const char* dos_getenv(const char* name);
 
 // Opens a file of the working directory for reading in byte mode. Returns a
 // handle >= 0, or -1 when it cannot be opened. The name must be a plain
-// file name: not empty, no '/' or '\\', no "..", not "." (both backends
-// apply the same check). Traced as "open" or "missing".
+// file name: not empty, no '/' or '\\', no "..", not "." (every backend
+// applies the same check). Traced as "open" or "missing".
 int dos_open_read(const char* name);
 
 // Length in bytes of an open file.

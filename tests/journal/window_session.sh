@@ -12,19 +12,8 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window_session: $tool is missing" >&2; exit 2; }
 done
 work=$(dirname "$journal")
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-display=120
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../support/own_xvfb.sh"
+own_xvfb 120
 
 # The system libraries under SDL keep a few allocations to the end, which a
 # sanitized build would report as leaks and turn into the exit status.

@@ -1,4 +1,4 @@
-// The one whole-file replacement both backends save through: what it
+// The one whole-file replacement every backend saves through: what it
 // refuses, what it never touches outside its directory, the temporaries it
 // leaves, and a file-size limit.
 #include "platform/common/atomic_write.h"

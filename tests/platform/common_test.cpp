@@ -1,4 +1,4 @@
-// What both backends share (src/platform/common), tested once: the
+// What every backend shares (src/platform/common), tested once: the
 // paragraph pool, the file-name check, the text dump, the console rules,
 // the glyph set and the default colour registers.
 #include <gtest/gtest.h>

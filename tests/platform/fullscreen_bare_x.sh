@@ -11,19 +11,8 @@ for tool in Xvfb xdotool xwininfo convert; do
   command -v "$tool" >/dev/null || { echo "fullscreen_bare_x: $tool is missing, skipped" >&2; exit 77; }
 done
 rm -rf "$work" && mkdir -p "$work"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-display=140
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../support/own_xvfb.sh"
+own_xvfb 140
 
 config=$work/config/zeltox/zeltox.conf
 HOME=$work XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \

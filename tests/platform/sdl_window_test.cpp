@@ -5,6 +5,7 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"
 #include "platform/window/machine.h"
@@ -256,6 +258,45 @@ TEST_F(SdlWindow, FullscreenAndSizeAreWrittenBackKeepingTheFile) {
     // Back in a window; the dummy driver keeps the desktop's size, which is
     // then remembered too.
     EXPECT_EQ(ss2.str().rfind("# my settings\nscale = 3\nfullscreen = no\n", 0), 0u) << ss2.str();
+}
+
+// A player who resizes the window and then closes the game from the task
+// manager (SIGTERM) or the terminal (SIGINT) keeps the new size: the
+// write-back that waits a second is done before the end. With nothing
+// waiting, the signal ends the game at once.
+TEST_F(SdlWindow, AStopSignalEndsTheGameAfterTheWaitingWriteBack) {
+    struct Case {
+        int sig;
+        bool resized;
+    } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}};
+    int w = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sig) + (c.resized ? " after a resize" : " with nothing waiting"));
+        sdl_window_remember_now();  // nothing left waiting from earlier tests
+        fs::create_directories(root + "/config");
+        { std::ofstream(sdl_config_file) << "scale = 3\n"; }
+        w += 8;
+        EXPECT_EXIT(
+            {
+                sdl_stop_signals_install();
+                if (c.resized) sdl_inject_window_size(w, w * 3 / 4);
+                std::raise(c.sig);
+                // Only a pump finishes the write-back; without one waiting the
+                // handler has ended the game already.
+                if (!c.resized) std::_Exit(99);
+                for (int i = 0; i < 100; ++i) sdl_wait(10000);
+                std::_Exit(98);
+            },
+            ::testing::ExitedWithCode(128 + c.sig), "");
+        std::ifstream in(sdl_config_file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (c.resized)
+            EXPECT_EQ(ss.str(),
+                      "scale = 3\nwindow-size = " + std::to_string(w) + "x" + std::to_string(w * 3 / 4) + "\n");
+        else
+            EXPECT_EQ(ss.str(), "scale = 3\n");
+    }
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 // canvas must stand where it ends up before the game has run (no layout
 // shift).
 //
-// node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR
+// With --touch the same game is played on a phone (touch emulation, mobile
+// viewport) by taps alone, the name typed on the on-screen keyboard's text
+// field, first upright and then, turned on its side, the second session.
+//
+// node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR [--touch]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,9 +28,9 @@ import { SECOND_SESSION, first_session } from './level_script.mjs';
 const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const page_sources = path.join(repo, 'src', 'platform', 'web'), page_step = path.join(repo, 'scripts', 'web-page.mjs');
 
-const [web_dir, headless_bin, data_dir] = process.argv.slice(2);
-if (!data_dir) {
-    console.error('usage: node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR');
+const [web_dir, headless_bin, data_dir, mode] = process.argv.slice(2);
+if (!data_dir || (mode && mode !== '--touch')) {
+    console.error('usage: node browser_test.mjs WEB_DIR ZELTOX_HEADLESS DATA_DIR [--touch]');
     process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-browser-'));
@@ -63,8 +67,10 @@ function run_headless(dir, script, name) {
 
 // ---- the browser's side
 class Page {
-    constructor(browser) {
+    // touch: clicks are taps and text is typed into the on-screen keyboard.
+    constructor(browser, touch = false) {
         this.b = browser;
+        this.touch = touch;
         this.x = 160;
         this.y = 100;
     }
@@ -123,9 +129,28 @@ class Page {
         await this.reads_past(4);
     }
 
+    // A finger down at the screen pixel and lifted again, each seen by the game.
+    async tap(x, y) {
+        this.x = x;
+        this.y = y;
+        const [cx, cy] = await this.css(x, y);
+        await this.b.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: cx, y: cy }] });
+        await this.reads_past(4);
+        await this.b.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await this.reads_past(4);
+    }
+
     async key(ch) {
         if (ch === '13') return this.b.key('Enter', 'Enter', '\r');
+        // A phone's keyboard types into the focused field, with no key event.
+        if (this.touch) return this.b.send('Input.insertText', { text: ch });
         return this.b.key(ch, 'Key' + ch.toUpperCase(), ch);
+    }
+
+    // Where the on-screen keyboard's field is: shown and focused, or not.
+    keys_field() {
+        return this.b.eval('[getComputedStyle(document.getElementById("keys")).display != "none", ' +
+                           'document.activeElement == document.getElementById("keys")]');
     }
 
     // The canvas read back: w, h and RGB bytes.
@@ -141,14 +166,24 @@ class Page {
 
     async run(script, on_shot) {
         for (const c of parse(script)) {
-            if (c.op === 'move') await this.move(+c.args[0], +c.args[1]);
-            else if (c.op === 'click') {
+            if (c.op === 'move') {
+                if (!this.touch) await this.move(+c.args[0], +c.args[1]);  // a finger does not hover
+            } else if (c.op === 'click') {
                 await this.settle();
+                if (this.touch) {
+                    await this.tap(+c.args[0], +c.args[1]);
+                    continue;
+                }
                 await this.move(+c.args[0], +c.args[1]);
                 await this.button('mousePressed');
                 await this.button('mouseReleased');
             } else if (c.op === 'type') {
                 await this.settle();
+                if (this.touch) {
+                    const [shown, focused] = await this.keys_field();
+                    if (!shown || !focused) fail(`the name is asked for, the keyboard's field is ${shown ? '' : 'not '}shown, ` +
+                                                 `${focused ? '' : 'not '}focused`);
+                }
                 for (const ch of c.text) await this.key(ch);
             } else if (c.op === 'key') {
                 await this.settle();
@@ -158,6 +193,10 @@ class Page {
                 await check_pause(this.b);
             } else if (c.op === 'shot') {
                 await this.settle();
+                if (this.touch) {
+                    const [shown, focused] = await this.keys_field();
+                    if (shown || focused) fail(`${c.args[0]}: the keyboard's field is still up`);
+                }
                 await on_shot(c.args[0], await this.canvas());
             } else throw new Error('the browser test has no ' + c.op);
         }
@@ -229,18 +268,23 @@ async function check_pause(b) {
     if (failures.length === failed) console.log('ok pause: the countdown held over 3 s hidden, the sound suspended');
 }
 
-// What the screen shows at the picture's border: its outermost device
-// pixels must be the canvas's own edge pixels, and the bars beside them
-// black (a focus ring, an outline or a border would cover either).
+// What the screen shows at the picture's border: its outer device pixels
+// must be the canvas's own edge pixels, and the bars beside them black (a
+// focus ring, an outline or a border would cover either).
 async function check_edges(name, page, got) {
     const shot = await page.b.screenshot();
     const [left, top, width, height, css_w] = await page.b.eval(
         '(() => { const r = Module.canvas.getBoundingClientRect(); ' +
         'return [r.left, r.top, r.width, r.height, window.innerWidth]; })()');
     const scale = shot.w / css_w;
-    const L = left * scale, T = top * scale, W = width * scale, H = height * scale;
-    // Device pixels deep into the picture that still show its first pixel.
-    const depth = Math.max(1, Math.min(3, Math.floor(Math.min(W / got.w, H / got.h)) - 1));
+    // The picture's device pixels: [L, R) x [T, B). Chromium may draw its
+    // last row or column a device pixel short of a fractional CSS size, so
+    // the outermost device pixel on either side of each edge is left out;
+    // a ring or an outline is wider than that.
+    const L = Math.round(left * scale), T = Math.round(top * scale);
+    const R = Math.round((left + width) * scale), B = Math.round((top + height) * scale);
+    const cell = Math.min((R - L) / got.w, (B - T) / got.h);
+    const depth = Math.max(1, Math.floor(cell) - 2);  // still within the first picture pixel
     let wrong = 0, first = null;
     const check = (dx, dy, rgb) => {
         if (dx < 0 || dy < 0 || dx >= shot.w || dy >= shot.h) return;
@@ -253,21 +297,25 @@ async function check_edges(name, page, got) {
     const canvas_rgb = (x, y) => [...got.rgb.subarray((y * got.w + x) * 3, (y * got.w + x) * 3 + 3)];
     const BLACK = [0, 0, 0];
     for (let x = 0; x < got.w; ++x) {
-        const dx = Math.floor(L + (x + 0.5) * W / got.w);
-        for (let d = 0; d < depth; ++d) {
-            check(dx, Math.floor(T) + d, canvas_rgb(x, 0));
-            check(dx, Math.ceil(T + H) - 1 - d, canvas_rgb(x, got.h - 1));
-            check(dx, Math.floor(T) - 1 - d, BLACK);
-            check(dx, Math.ceil(T + H) + d, BLACK);
+        const dx = Math.floor(L + (x + 0.5) * (R - L) / got.w);
+        for (let d = 1; d <= depth; ++d) {
+            check(dx, T + d, canvas_rgb(x, 0));
+            check(dx, B - 1 - d, canvas_rgb(x, got.h - 1));
+        }
+        for (let d = 2; d <= 3; ++d) {
+            check(dx, T - d, BLACK);
+            check(dx, B - 1 + d, BLACK);
         }
     }
     for (let y = 0; y < got.h; ++y) {
-        const dy = Math.floor(T + (y + 0.5) * H / got.h);
-        for (let d = 0; d < depth; ++d) {
-            check(Math.floor(L) + d, dy, canvas_rgb(0, y));
-            check(Math.ceil(L + W) - 1 - d, dy, canvas_rgb(got.w - 1, y));
-            check(Math.floor(L) - 1 - d, dy, BLACK);
-            check(Math.ceil(L + W) + d, dy, BLACK);
+        const dy = Math.floor(T + (y + 0.5) * (B - T) / got.h);
+        for (let d = 1; d <= depth; ++d) {
+            check(L + d, dy, canvas_rgb(0, y));
+            check(R - 1 - d, dy, canvas_rgb(got.w - 1, y));
+        }
+        for (let d = 2; d <= 3; ++d) {
+            check(L - d, dy, BLACK);
+            check(R - 1 + d, dy, BLACK);
         }
     }
     if (wrong > 0) fail(`${name}: ${wrong} pixels at the picture's border are not the picture's, ${first}`);
@@ -366,11 +414,85 @@ function another_build(dir) {
 
 const trim = (text) => text.split('\n').map((l) => l.trimEnd()).join('\n').trim();
 
+// The canvas's box in CSS pixels: [left, top, width, height].
+const canvas_box = (b) => b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                 'return [r.left, r.top, r.width, r.height]; })()');
+
+// The picture fills a w x h viewport at 4:3, centred, within a CSS pixel.
+async function check_fills(b, w, h) {
+    const box = await canvas_box(b);
+    const pw = Math.min(w, h * 4 / 3), ph = pw * 3 / 4;
+    if ([box[0] - (w - pw) / 2, box[1] - (h - ph) / 2, box[2] - pw, box[3] - ph].some((d) => Math.abs(d) > 1))
+        fail(`canvas at ${box} in a ${w}x${h} viewport, not ${pw}x${ph} centred`);
+}
+
+const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+                   screenOrientation: { type: 'portraitPrimary', angle: 0 } };
+const LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                    screenOrientation: { type: 'landscapePrimary', angle: 90 } };
+
+// On a phone, by touch alone: the first game upright, the phone turned
+// while the farewell shows, the second session on its side.
+async function main_touch(first, native1, native2) {
+    let server = await serve(web_dir);
+    const browser = await Browser.launch({ width: PORTRAIT.width, height: PORTRAIT.height });
+    const started = Date.now();
+    try {
+        await browser.send('Emulation.setDeviceMetricsOverride', PORTRAIT);
+        await browser.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        await browser.navigate(server.url);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        await server.close();
+        await check_fills(browser, PORTRAIT.width, PORTRAIT.height);
+        const page = new Page(browser, true);
+        const pointer = (name, p) => [[p.x, p.y, 11, 16], ...(name === 'title' ? TITLE_MASKS : [])];
+        let n = await play(page, first, native1.shots, pointer);
+        await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
+        await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
+        // The first tap let the sound run.
+        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
+                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
+                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+
+        // Two fingers spread over the picture zoom nothing, and a long
+        // press opens no menu.
+        await browser.eval('window.zeltoxMenus = 0; window.addEventListener("contextmenu", ' +
+                           '(e) => { if (!e.defaultPrevented) ++window.zeltoxMenus; })');
+        await browser.send('Input.synthesizePinchGesture', { x: 195, y: 422, scaleFactor: 2, gestureSourceType: 'touch' });
+        await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 422 }] });
+        await sleep(1500);
+        await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        const [scale, scroll_y, opened] = await browser.eval('[visualViewport.scale, scrollY, window.zeltoxMenus]');
+        if (scale !== 1 || scroll_y !== 0 || opened !== 0) fail(`after a pinch and a long press: zoom ${scale}, ` +
+                                                                    `scrolled ${scroll_y}, ${opened} menus`);
+
+        await browser.send('Emulation.setDeviceMetricsOverride', LANDSCAPE);
+        await browser.until(`innerWidth == ${LANDSCAPE.width}`, 'the page to turn', 3000);
+        await sleep(100);
+        await check_fills(browser, LANDSCAPE.width, LANDSCAPE.height);
+        server = await serve(web_dir, server.port);
+        await browser.reload();
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start again');
+        await check_fills(browser, LANDSCAPE.width, LANDSCAPE.height);
+        n += await play(new Page(browser, true), SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+        if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
+        console.log(`${n} screens compared by touch in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
+}
+
 async function main() {
     const dir = path.join(work, 'data');
     fs.cpSync(data_dir, dir, { recursive: true });
     const first = first_session(data_dir), native1 = run_headless(dir, first, 'first');
     const native2 = run_headless(dir, SECOND_SESSION, 'second');
+    if (mode === '--touch') {
+        await main_touch(first, native1, native2);
+        if (failures.length === 0) fs.rmSync(work, { recursive: true, force: true });
+        process.exit(failures.length === 0 ? 0 : 1);
+    }
     let server = await serve(web_dir);
     // Wide: bars left and right, at one device pixel per CSS pixel.
     const browser = await Browser.launch({ width: 1280, height: 800 });

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/read_file.h"
+
 namespace {
 
 const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -112,24 +114,6 @@ int paeth(int a, int b, int c) {
     return c;
 }
 
-bool read_whole(const char* path, std::vector<uint8_t>* out) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    out->clear();
-    uint8_t buf[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        out->insert(out->end(), buf, buf + n);
-        if (out->size() > MAX_FILE) {
-            ok = false;
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
 }  // namespace
 
 std::vector<uint8_t> png_encode_indexed(int w, int h, const uint8_t* pixels, const uint8_t* palette_rgb8) {
@@ -171,7 +155,7 @@ bool png_read_indexed(const char* path, int* w, int* h, std::vector<uint8_t>* pi
                       std::vector<uint8_t>* palette_rgb8) {
     if (!path) return false;
     std::vector<uint8_t> file;
-    if (!read_whole(path, &file)) return false;
+    if (!read_regular_file(path, MAX_FILE, &file, nullptr)) return false;
     if (file.size() < 8 || std::memcmp(file.data(), SIGNATURE, 8) != 0) return false;
 
     uint32_t width = 0, height = 0;

@@ -1,4 +1,4 @@
-// The two sound drivers as stand-ins of our own, shared by both backends:
+// The two sound drivers as stand-ins of our own, shared by every backend:
 // the resident FM music driver (a CMF sequencer on an emulated OPL2) and
 // the voice driver loaded from SCT.DAT (a Voice File player).
 //

@@ -1,4 +1,4 @@
-// One console for both backends, so the countdown and the farewell text
+// One console for every backend, so the countdown and the farewell text
 // land in the same cells whichever machine runs the game.
 #include "platform/common/console_screen.h"
 

@@ -1,4 +1,4 @@
-// The console rules both backends follow: the 80x25 text grid with its
+// The console rules every backend follows: the 80x25 text grid with its
 // cursor in the text mode, and in the graphics mode the BIOS teletype's
 // 40 x 25 cells of 8x8 characters drawn into a page.
 #pragma once

@@ -1,4 +1,4 @@
-// The colour registers after a mode 19 set, the same on both backends.
+// The colour registers after a mode 19 set, the same on every backend.
 #include "platform/common/default_dac.h"
 
 #include <cstring>

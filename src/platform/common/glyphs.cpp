@@ -1,4 +1,4 @@
-// The 8x8 character set of both backends: printable ASCII plus the German
+// The 8x8 character set of every backend: printable ASCII plus the German
 // letters at their PC code page positions. Bit 7 of a row is the left pixel.
 #include "platform/common/glyphs.h"
 

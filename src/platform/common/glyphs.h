@@ -1,4 +1,4 @@
-// The one 8x8 character set of both backends: printable ASCII and the
+// The one 8x8 character set of every backend: printable ASCII and the
 // German letters at their PC code page positions. No SDL types.
 #pragma once
 #include <cstdint>

@@ -1,4 +1,4 @@
-// First-fit paragraph pool shared by both backends.
+// First-fit paragraph pool shared by every backend.
 #include "platform/common/paragraph_pool.h"
 
 #include <cstddef>

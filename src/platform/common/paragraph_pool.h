@@ -1,5 +1,5 @@
 // Conventional memory handed out in 16-byte paragraphs, first fit, over a
-// range of segments: the dos_alloc and dos_free of both backends.
+// range of segments: the dos_alloc and dos_free of every backend.
 #pragma once
 #include <cstdint>
 #include <vector>

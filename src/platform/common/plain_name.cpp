@@ -1,4 +1,4 @@
-// The one test both backends apply before touching a file.
+// The one test every backend applies before touching a file.
 #include "platform/common/plain_name.h"
 
 #include <cstring>

@@ -43,7 +43,7 @@
 //   text mode a shot is the 80x25 screen as text (like the console file).
 // - Before any mode set the machine is in text: the console writes the
 //   80x25 grid. The DAC, the console and the memory pool follow the
-//   contract's rules, which both backends share (src/platform/common).
+//   contract's rules, which every backend shares (src/platform/common).
 // - Files are looked up in the files directory (default "."), made of a
 //   user layer over a data layer (by default one directory for both):
 //   a name is found in the user layer first, then in the data layer,

@@ -17,6 +17,7 @@
 #include "platform/common/atomic_write.h"
 #include "platform/common/file_layers.h"
 #include "platform/common/plain_name.h"
+#include "platform/common/read_file.h"
 #include "platform/journal/journal_format.h"
 
 using namespace journal_codec;
@@ -218,13 +219,9 @@ bool journal_record_start(const std::string& path, const char* backend, std::str
     const auto files = data_files();
     h.u16(static_cast<uint16_t>(files.size()));
     for (const auto& [name, host] : files) {
+        // One the replay could not hold, or cannot read, counts as empty.
         Bytes contents;
-        if (FILE* in = std::fopen(host.string().c_str(), "rb")) {
-            uint8_t buf[65536];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) contents.insert(contents.end(), buf, buf + n);
-            std::fclose(in);
-        }
+        if (!read_regular_file(host.string(), JOURNAL_MAX_BLOB, &contents, nullptr)) contents.clear();
         h.str8(name);
         h.u32(static_cast<uint32_t>(contents.size()));
         h.u64(journal_digest(contents.data(), contents.size()));

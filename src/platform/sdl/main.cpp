@@ -1,6 +1,5 @@
 // The windowed game: opens the window, runs the game, and leaves the text
 // screen the game wrote last in the terminal, as DOS would.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "platform/journal/journal.h"
 #include "platform/mouse_driver.h"
 #include "platform/program.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/settings/settings.h"
 #include "platform/window/machine.h"
@@ -25,10 +25,6 @@
 #endif
 
 namespace {
-
-// A signal ends the program at once; the backend writes no files, so
-// there is nothing to finish.
-void on_signal(int sig) { _exit(128 + sig); }
 
 // The config file's keys; a bad line is reported and skipped, a missing
 // file is no error, one that is no file to read (a FIFO, /dev/zero, a
@@ -121,11 +117,10 @@ int main(int argc, char** argv) {
     window_machine.mouse_dy = MOUSE_CENTRE_DY;
     vga_default_dac(&window_machine.dac[0][0]);
 
-    struct sigaction sa {};
-    sa.sa_handler = on_signal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    // SIGINT and SIGTERM end the game with 128 + the signal; a window
+    // change still waiting for its write-back to zeltox.conf is written
+    // first, and the journal keeps every entry flushed so far.
+    sdl_stop_signals_install();
 
     if (!sdl_window_open()) return 1;
     sdl_audio_open();  // without a device the game plays silently, as without a card

@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/sdl/inject.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/keymap.h"
 #include "platform/window/machine.h"
@@ -220,6 +221,7 @@ void full_pump(int64_t now) {
 }  // namespace
 
 bool sdl_pump() {
+    sdl_stop_signal_check();
     bool input = false;
     const int64_t now = sdl_now_us();
     if (host_may_have_events(now)) full_pump(now);
@@ -316,6 +318,8 @@ void sdl_input_poll() {
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }
+
+void sdl_keys_wanted(bool) {}
 
 void sdl_inject_motion(int wx, int wy) {
     SDL_Event e{};

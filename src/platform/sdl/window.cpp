@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "platform/common/file_layers.h"
 #include "platform/sdl/inject.h"
 #include "platform/sdl/sharp_scale.h"
+#include "platform/sdl/stop_signals.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/machine.h"
 #include "platform/window/picture.h"
@@ -441,18 +443,20 @@ bool sdl_window_present(bool force) {
     return presented;
 }
 
-void sdl_window_note_change() {
-    remembered.due = true;
-    remembered.at_us = sdl_now_us() + REMEMBER_DELAY_US;
+namespace {
+
+// Set while a window change waits for its write-back; read by the handler.
+volatile std::sig_atomic_t write_back_waiting = 0;
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int sig) {
+    if (write_back_waiting == 0 || stop_signal != 0) _exit(128 + sig);
+    stop_signal = sig;
 }
 
-void sdl_window_remember_if_due() {
-    if (remembered.due && sdl_now_us() >= remembered.at_us) sdl_window_remember_now();
-}
-
-void sdl_window_remember_now() {
-    if (!remembered.due || window == nullptr) return;
-    remembered.due = false;
+// The window's fullscreen state and size into the config file, where they
+// changed since the last write.
+void write_back() {
     bool full = false;
     int w = 0, h = 0;
     window_state(&full, &w, &h);
@@ -467,6 +471,39 @@ void sdl_window_remember_now() {
         remembered.h = h;
     }
     sdl_settings_save(keys);
+}
+
+}  // namespace
+
+void sdl_stop_signals_install() {
+    struct sigaction sa {};
+    sa.sa_handler = on_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void sdl_stop_signal_check() {
+    if (stop_signal == 0) return;
+    sdl_window_remember_now();
+    _exit(128 + stop_signal);
+}
+
+void sdl_window_note_change() {
+    remembered.due = true;
+    remembered.at_us = sdl_now_us() + REMEMBER_DELAY_US;
+    write_back_waiting = 1;
+}
+
+void sdl_window_remember_if_due() {
+    if (remembered.due && sdl_now_us() >= remembered.at_us) sdl_window_remember_now();
+}
+
+void sdl_window_remember_now() {
+    if (!remembered.due || window == nullptr) return;
+    remembered.due = false;
+    write_back();
+    write_back_waiting = 0;  // only now: a signal meanwhile waits for the file
 }
 
 void sdl_inject_window_size(int w, int h) {

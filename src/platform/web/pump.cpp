@@ -55,16 +55,23 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void*) {
-    web_input_arrived();
-    const bool inside = web_window_mouse_at(e->clientX, e->clientY);
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        // The browser's mask is the driver's: 1 left, 2 right, 4 middle.
-        window_machine.buttons.push(window_machine.press_gate.update(static_cast<uint16_t>(e->buttons & 7), inside));
-        return EM_TRUE;
-    }
-    return EM_FALSE;
-}
+// Mouse, pen and touch alike, from pointer events: a finger down is the
+// left button, and its press lands where it touches. Only the first finger
+// counts; a pointer the browser cancels (a gesture it took) lets go. The
+// mouse's own presses are the page's, not the browser's (no selection, no
+// middle-button scrolling); the audio is let run on them before this.
+EM_JS(void, watch_pointer, (), {
+    var on = function(e) {
+        if (!e.isPrimary) return;
+        Module._zeltox_pointer(e.clientX, e.clientY, e.type == 'pointercancel' ? 0 : e.buttons);
+    };
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+        window.addEventListener(type, on);
+    });
+    var own = function(e) { e.preventDefault(); };
+    window.addEventListener('mousedown', own);
+    window.addEventListener('mouseup', own);
+});
 
 EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
     web_window_layout();
@@ -72,6 +79,17 @@ EM_BOOL on_resize(int, const EmscriptenUiEvent*, void*) {
 }
 
 }  // namespace
+
+// A pointer event: the driver's position through the window's transform,
+// and the buttons (the browser's mask is the driver's: 1 left, 2 right,
+// 4 middle) with the position they changed at.
+extern "C" EMSCRIPTEN_KEEPALIVE void zeltox_pointer(double client_x, double client_y, int buttons) {
+    web_input_arrived();
+    const bool inside = web_window_mouse_at(client_x, client_y);
+    // A press over the bars is none (the gate), a release always is one.
+    const uint16_t mask = window_machine.press_gate.update(static_cast<uint16_t>(buttons & 7), inside);
+    window_machine.buttons.push(mask, window_machine.mouse_cx, window_machine.mouse_dy);
+}
 
 void web_input_arrived() {
     input_pending = true;
@@ -83,9 +101,7 @@ void web_input_arrived() {
 void web_window_open() {
     const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(win, nullptr, EM_FALSE, on_key_down);
-    emscripten_set_mousemove_callback(win, nullptr, EM_FALSE, on_mouse);
-    emscripten_set_mousedown_callback(win, nullptr, EM_FALSE, on_mouse);
-    emscripten_set_mouseup_callback(win, nullptr, EM_FALSE, on_mouse);
+    watch_pointer();
     emscripten_set_resize_callback(win, nullptr, EM_FALSE, on_resize);
     web_window_layout();
 }

@@ -13,7 +13,8 @@ void web_window_open();
 void web_window_layout();
 
 // Driver position of a point in CSS pixels of the window (one transform for
-// every mouse event, the device pixel ratio included); true on the picture.
+// every pointer event, mouse, pen or touch, the device pixel ratio
+// included); true on the picture.
 bool web_window_mouse_at(double client_x, double client_y);
 
 // Sleeps up to ms milliseconds, ended early by input. The game's stack is

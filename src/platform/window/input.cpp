@@ -51,6 +51,7 @@ void mouse_driver_show() { window_machine.pointer_visible = true; }
 void mouse_driver_hide() { window_machine.pointer_visible = false; }
 
 void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
+    sdl_keys_wanted(false);
     sdl_input_poll();
     const ButtonRead r = window_machine.buttons.read_at(window_machine.mouse_cx, window_machine.mouse_dy);
     journal_note_mouse_read(r.mask, static_cast<uint16_t>(r.cx), static_cast<uint16_t>(r.dy));
@@ -60,6 +61,7 @@ void mouse_driver_read(uint16_t* buttons, uint16_t* cx, uint16_t* dx) {
 }
 
 bool key_waiting() {
+    sdl_keys_wanted(true);
     sdl_input_poll();
     journal_note_key_waiting(window_machine.key_count > 0);
     return window_machine.key_count > 0;
@@ -79,6 +81,7 @@ int key_wait() {
 }  // namespace
 
 int key_read() {
+    sdl_keys_wanted(true);
     const int64_t began = sdl_now_us();
     const int code = key_wait();
     journal_note_key_read(code, static_cast<uint32_t>((sdl_now_us() - began) / 1000));

@@ -105,6 +105,11 @@ void sdl_window_note_change();
 void sdl_window_remember_if_due();
 void sdl_window_remember_now();
 
+// The game reads the keyboard (true: a key test or read) or the mouse
+// again (false). The page raises its on-screen keyboard meanwhile; the
+// window types on the keyboard it has.
+void sdl_keys_wanted(bool keys);
+
 // Key buffer: one code, or 0 and a scan code together.
 void sdl_key_push(int code);
 void sdl_key_push_extended(int scan);
