@@ -1,12 +1,20 @@
 // CPU of the page in headless Chromium, as % of one core from the utime +
 // stime of every Chromium process (what the player's machine pays), and of
-// the page's main thread alone:
-//   - the animated title, before any click (so the sound is still held back);
-//   - the still pass-code screen waiting for a click, with the music playing;
+// the page's main thread alone, each held against a floor measured in the
+// same run, in a fresh browser of its own:
+//   - the animated title, before any click (so the sound is still held
+//     back), against a trivial page putting a 320 x 22 strip into a
+//     320 x 200 canvas at the title's own rate of presents;
+//   - the still pass-code screen waiting for a click, with the music
+//     playing, against a page whose AudioWorklet makes its own tone at the
+//     stand-ins' rate (49,716 Hz, the page's output buffer);
 //   - the same screen in a page without Web Audio (no sound path at all);
 //   - the OPL synthesis alone: the wasm rendering the music as fast as it
 //     can, timed on the page's main thread, scaled to real time.
-// Each figure is the median of RUNS fresh browsers; the load average is
+// Besides: the page's weight as a first visit fetches it (as built, gzip,
+// brotli) and the time from navigation to its first title picture (the
+// first present that is not black). Each figure is the median of RUNS runs,
+// a ratio or a difference taken within each run; the load average is
 // printed beside, since other work on the machine moves the figures.
 //
 //   node bench/web_cpu.mjs [WEB_DIR] [SECONDS] [RUNS] [--script-processor]
@@ -14,9 +22,11 @@
 // --script-processor hides the AudioWorklet from the page, which then plays
 // through its fallback, for comparison.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Browser, serve, sleep } from '../tests/web/page_driver.mjs';
+import { serve } from '../scripts/web-server.mjs';
+import { Browser, sleep } from '../tests/web/page_driver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -94,6 +104,47 @@ async function open_page(url, hide) {
     return b;
 }
 
+// The floors: pages that do only what the browser must do for ours.
+const FLOOR_CANVAS = `<!DOCTYPE html><html lang="en"><title>canvas floor</title>
+<body style="margin:0;background:#000;overflow:hidden">
+<canvas id="c" width="320" height="200" style="position:absolute;left:106.5px;top:0;width:1067px;height:800px;image-rendering:pixelated"></canvas>
+<script>
+  var ctx = document.getElementById('c').getContext('2d', {alpha: false});
+  var strip = ctx.createImageData(320, 22), n = 0, period = 1000 / Number(location.hash.slice(1) || 50);
+  var next = performance.now();
+  function frame() {
+    var d = strip.data;
+    for (var i = 0; i < d.length; i += 4) { d[i] = (i + n) & 255; d[i + 1] = n & 255; d[i + 2] = 128; d[i + 3] = 255; }
+    ctx.putImageData(strip, 0, 100);
+    ++n;
+    next += period;
+    setTimeout(frame, Math.max(0, next - performance.now()));
+  }
+  frame();
+</script>`;
+const FLOOR_TONE = `<!DOCTYPE html><html lang="en"><title>worklet floor</title>
+<body style="margin:0;background:#000">
+<script>
+  var source = 'class Tone extends AudioWorkletProcessor { constructor() { super(); this.phase = 0; }' +
+    ' process(inputs, outputs) { var l = outputs[0][0], r = outputs[0][1];' +
+    ' for (var i = 0; i < l.length; i++) { l[i] = r[i] = 0.2 * Math.sin(this.phase); this.phase += 2 * Math.PI * 440 / sampleRate; }' +
+    ' if (this.phase > 1e6) this.phase -= 2 * Math.PI * Math.floor(this.phase / (2 * Math.PI)); return true; } }' +
+    ' registerProcessor("tone", Tone);';
+  var ctx = window.toneCtx = new AudioContext({sampleRate: ${SOUND_RATE}, latencyHint: 0.05});
+  ctx.audioWorklet.addModule(URL.createObjectURL(new Blob([source], {type: 'text/javascript'}))).then(function() {
+    new AudioWorkletNode(ctx, 'tone', {numberOfInputs: 0, outputChannelCount: [2]}).connect(ctx.destination);
+    window.toneReady = true;
+  });
+  window.addEventListener('mousedown', function() { ctx.resume(); });
+</script>`;
+
+async function open_floor(url) {
+    const b = await Browser.launch({ width: 1280, height: 800 });
+    await b.navigate(url);
+    await sleep(1000);
+    return b;
+}
+
 // SPIELEN, then the pass-code screen's click-wait.
 async function to_pass_code(b) {
     const r = await b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()');
@@ -122,15 +173,33 @@ async function synthesis(b) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const load = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 
-const server = await serve(web_dir);
-const results = { title: [], music: [], silent: [] }, synth = [], loads = [];
+// What a first visit fetches: the page and every file its worker caches.
+function weight(dir) {
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const files = ['index.html', 'sw.js', ...JSON.parse(sw.match(/var FILES = (.*);/)[1]).filter((f) => f !== './')];
+    const size = (f) => (fs.existsSync(f) ? fs.statSync(f).size : 0);
+    const sum = (suffix) => files.reduce((t, f) => {
+        const p = path.join(dir, f);
+        return t + (size(p + suffix) || size(p));
+    }, 0);
+    return { raw: sum(''), gz: sum('.gz'), br: sum('.br'), files: files.length };
+}
+
+const floors_dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-floors-'));
+fs.writeFileSync(path.join(floors_dir, 'canvas.html'), FLOOR_CANVAS);
+fs.writeFileSync(path.join(floors_dir, 'tone.html'), FLOOR_TONE);
+const server = await serve(web_dir), floors = await serve(floors_dir);
+const results = { title: [], music: [], silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [], firsts = [];
 const worklet_off = script_processor ? 'delete window.AudioWorkletNode;' : '';
 try {
     for (let run = 0; run < runs; ++run) {
         loads.push(load());
         let b = await open_page(server.url, worklet_off);
         try {
+            firsts.push(await b.eval('Module.zeltoxFirstPictureMs'));
+            const p0 = await b.eval('Module._zeltox_presents()'), t0 = Date.now();
             results.title.push(await measure(b));
+            rates.push((await b.eval('Module._zeltox_presents()') - p0) / ((Date.now() - t0) / 1000));
             await to_pass_code(b);
             results.music.push(await measure(b));
             const path = await b.eval('Module.zeltoxAudioPath');
@@ -146,21 +215,58 @@ try {
         } finally {
             await b.close();
         }
+        b = await open_floor(`${floors.url}canvas.html#${rates[run].toFixed(2)}`);
+        try {
+            results.canvas.push(await measure(b));
+        } finally {
+            await b.close();
+        }
+        b = await open_floor(`${floors.url}tone.html`);
+        try {
+            await b.until('window.toneReady', 'the tone worklet');
+            await b.mouse('mousePressed', 640, 400, 1);
+            await b.mouse('mouseReleased', 640, 400, 0);
+            await b.until('toneCtx.state == "running"', 'the tone to play');
+            await sleep(SETTLE_MS / 4);
+            results.tone.push(await measure(b));
+        } finally {
+            await b.close();
+        }
     }
 } finally {
     await server.close();
+    await floors.close();
+    fs.rmSync(floors_dir, { recursive: true, force: true });
 }
 
-const names = {
-    title: 'title (animated)',
-    music: 'pass-code screen (still), music playing',
-    silent: 'pass-code screen (still), no Web Audio',
-};
+const all = (k) => results[k].map((r) => r.all);
+const pct = (v) => `${v.toFixed(1)} %`;
+const per_run = (f) => median(results.title.map((_, i) => f(i)));
+const title_x = per_run((i) => results.title[i].all / results.canvas[i].all);
+const music_pts = per_run((i) => results.music[i].all - results.tone[i].all);
+const silent = median(all('silent'));
+const w = weight(web_dir);
+const kb = (n) => `${(n / 1000).toFixed(0)} kB`;
 console.log(`median of ${runs} runs of ${seconds} s; load average at each run's start: ${loads.join(' | ')}`);
+console.log('| figure | the page | its floor | against the floor | target |');
+console.log('|---|---|---|---|---|');
+console.log(`| animated title | ${pct(median(all('title')))} | ${pct(median(all('canvas')))}: canvas page, ` +
+            `${median(rates).toFixed(1)} strips/s | ${title_x.toFixed(2)} x | <= 1.00 x ${title_x <= 1.0 ? 'met' : 'MISSED'} |`);
+console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
+            `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
+console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
+console.log(`| OPL synthesis alone, wasm | ${pct(median(synth))} | | | |`);
+console.log(`| page weight, ${w.files} files | ${kb(w.raw)} as built | ${kb(w.gz)} gzip | ${kb(w.br)} brotli | |`);
+console.log(`| navigation to the first title picture | ${(median(firsts) / 1000).toFixed(2)} s | | | |`);
+console.log('');
+const names = {
+    title: 'title (animated)', music: 'pass-code screen (still), music playing',
+    silent: 'pass-code screen (still), no Web Audio', canvas: 'canvas floor', tone: 'worklet floor',
+};
 for (const [k, rs] of Object.entries(results)) {
     const kinds = Object.keys(rs[0].kinds).map((kind) => `${kind} ${median(rs.map((r) => r.kinds[kind] || 0)).toFixed(1)}`);
-    console.log(`${names[k]}: ${median(rs.map((r) => r.all)).toFixed(1)}% of a core (all Chromium processes: ` +
-                `${kinds.join(', ')}), ${median(rs.map((r) => r.main)).toFixed(1)}% on the page's main thread` +
-                ` [runs: ${rs.map((r) => r.all.toFixed(1)).join(' ')}]`);
+    console.log(`${names[k]}: ${median(rs.map((r) => r.all)).toFixed(1)}% of a core (${kinds.join(', ')}), ` +
+                `${median(rs.map((r) => r.main)).toFixed(1)}% on the main thread [runs: ${rs.map((r) => r.all.toFixed(1)).join(' ')}]`);
 }
-console.log(`OPL synthesis in wasm: ${median(synth).toFixed(1)}% of a core [runs: ${synth.map((s) => s.toFixed(1)).join(' ')}]`);
+console.log(`OPL synthesis in wasm [runs: ${synth.map((s) => s.toFixed(1)).join(' ')}]; ` +
+            `first title picture [runs: ${firsts.map((f) => (f / 1000).toFixed(2)).join(' ')} s]`);

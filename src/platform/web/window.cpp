@@ -18,6 +18,20 @@ namespace {
 uint32_t composed[COMPOSE_TEXT_W * COMPOSE_TEXT_H];  // what the canvas holds
 ViewGeometry geometry{1, 1, 1, 1};
 uint32_t presents = 0;
+bool pictured = false;  // a present that was not all black has been made
+
+// For the benchmark: the moment of the first picture that is not black
+// (until then every present was). Looks only at the rectangle presented,
+// and stops at its first coloured pixel.
+void note_first_picture(int w, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((composed[y * w + x] & 0x00FFFFFFu) != 0) {
+                pictured = true;
+                EM_ASM({ Module.zeltoxFirstPictureMs = performance.now(); });
+                return;
+            }
+}
 
 // The rectangle x0, y0, cols x rows of the w x h picture at px into the
 // canvas; a new size resizes the canvas first.
@@ -99,6 +113,7 @@ bool sdl_window_present(bool force) {
     }
     put_rect(composed, w, h, x0, y0, x1 - x0, y1 - y0);
     ++presents;
+    if (!pictured) note_first_picture(w, x0, y0, x1, y1);
     return true;
 }
 
