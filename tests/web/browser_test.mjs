@@ -339,11 +339,14 @@ async function play(page, script, shots, masks_of) {
 
 // After a game: the worklet kept the output fed (what it played plus at
 // most its queue and an output buffer), rarely short, and music was heard.
-const QUEUE_FRAMES = 4 * 1024, OUTPUT_FRAMES = 2600;
+// The played count is the audio clock read a moment after the rendered
+// count, so on a busy machine it runs ahead by what played in between
+// (up to 6144 frames seen); READ_SKEW_FRAMES allows a third of a second.
+const QUEUE_FRAMES = 4 * 1024, OUTPUT_FRAMES = 2600, READ_SKEW_FRAMES = 16384;
 function check_sound([path, played, rendered, starved, heard]) {
     if (path !== 'worklet') fail(`the sound plays through "${path}", not the audio worklet`);
     const fed = played - starved;
-    if (rendered < fed - OUTPUT_FRAMES || rendered > fed + QUEUE_FRAMES + OUTPUT_FRAMES)
+    if (rendered < fed - OUTPUT_FRAMES - READ_SKEW_FRAMES || rendered > fed + QUEUE_FRAMES + OUTPUT_FRAMES)
         fail(`${rendered} frames rendered for ${fed} played`);
     if (starved > played / 4) fail(`${starved} of ${played} frames played as silence`);
     if (heard < played / 4) fail(`only ${heard} of ${played} frames had sound`);
