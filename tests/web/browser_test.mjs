@@ -78,6 +78,7 @@ class Page {
         this.touch = touch;
         this.x = 160;
         this.y = 100;
+        this.bar_presses = 0;
     }
 
     state() {
@@ -145,6 +146,23 @@ class Page {
         await this.reads_past(4);
     }
 
+    // A press and release on the black bar beside (or above) screen pixel
+    // (x, y), where the pointer is held at the picture's edge: no press of
+    // the game's mouse, so the runner's pictures stay the ones to match.
+    async bar_press(x, y) {
+        const r = await this.b.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                    'return [r.left, r.top]; })()');
+        const [cx, cy] = await this.css(x, y);
+        const [bx, by] = x < 8 && r[0] >= 2 ? [r[0] / 2, cy] : y < 8 && r[1] >= 2 ? [cx, r[1] / 2] : [-1, -1];
+        if (bx < 0) return;
+        await this.b.mouse('mouseMoved', bx, by, 0);
+        await this.b.mouse('mousePressed', bx, by, 1);
+        await this.reads_past(4);
+        await this.b.mouse('mouseReleased', bx, by, 0);
+        await this.reads_past(4);
+        ++this.bar_presses;
+    }
+
     async key(ch) {
         if (ch === '13') return this.b.key('Enter', 'Enter', '\r');
         // A phone's keyboard types into the focused field, with no key event.
@@ -175,6 +193,7 @@ class Page {
                 if (!this.touch) await this.move(+c.args[0], +c.args[1]);  // a finger does not hover
             } else if (c.op === 'click') {
                 await this.settle();
+                if (!this.touch && (+c.args[0] < 8 || +c.args[1] < 8)) await this.bar_press(+c.args[0], +c.args[1]);
                 if (this.touch) {
                     await this.tap(+c.args[0], +c.args[1]);
                     continue;
@@ -603,6 +622,7 @@ async function main() {
         // before the click that ends it.
         const first_page = first.replace('click 250 190\n', 'hide\nclick 250 190\n');
         let n = await play(page, first_page, native1.shots, pointer);
+        if (page.bar_presses === 0) fail('no press on the bars beside the picture was made');
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         const farewell = browser.console.join('\n');
         if (trim(farewell) !== trim(native1.console)) fail(`farewell text: "${farewell}", runner: "${native1.console}"`);
@@ -628,6 +648,8 @@ async function main() {
             fail(`canvas at ${box} in a 700x900 window, not 4:3 centred`);
         const again = new Page(browser);
         n += await play(again, SECOND_SESSION, native2.shots, (name, p) => [[p.x, p.y, 11, 16]]);
+        if (again.bar_presses === 0) fail('no press on the bars above and below the picture was made');
+        console.log(`ok bars: ${page.bar_presses + again.bar_presses} presses on the bars changed nothing`);
 
         // Fullscreen from the page's button (a browser grants it only in a
         // click's handler), and F11 back, as in the window.
