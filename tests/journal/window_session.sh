@@ -19,12 +19,7 @@ own_xvfb
 # sanitized build would report as leaks and turn into the exit status.
 HOME="$work" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" --data "$data" --user-dir "$user" --record "$journal" >"$out" 2>"$out.err" &
 game_pid=$!
-win=""
-for _ in $(seq 150); do
-  win=$(xdotool search --onlyvisible --name '^Zeltox$' 2>/dev/null | tail -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(own_window)
 [ -n "$win" ] || { echo "window_session: no window" >&2; cat "$out.err" >&2; exit 2; }
 
 # The visible window, looked up anew: SDL may replace the first one.

@@ -18,12 +18,7 @@ config=$work/config/zeltox/zeltox.conf
 HOME=$work XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   "$game" --data "$data" --user-dir "$work/user" >"$work/out" 2>&1 &
 game_pid=$!
-win=""
-for _ in $(seq 150); do
-  win=$(xdotool search --onlyvisible --name '^Zeltox$' 2>/dev/null | tail -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(own_window)
 [ -n "$win" ] || { echo "fullscreen_bare_x: no window" >&2; cat "$work/out" >&2; exit 1; }
 
 fail=0

@@ -25,3 +25,14 @@ own_xvfb() {
   [ -s "$xvfb_number" ] || { echo "own_xvfb: the X server did not start" >&2; exit 2; }
   export DISPLAY=":$(head -n 1 "$xvfb_number")"
 }
+
+# The game's visible window, waited for up to 15 s; empty when none came.
+own_window() {
+  local win=""
+  for _ in $(seq 150); do
+    win=$(xdotool search --onlyvisible --name '^Zeltox$' 2>/dev/null | tail -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  echo "$win"
+}
