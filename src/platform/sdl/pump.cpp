@@ -54,6 +54,12 @@ constexpr int64_t INPUT_GRACE_US = 1500;
 // at least this often, for what SDL does on its own schedule.
 constexpr int64_t FULL_PUMP_US = 10000;
 
+// A check due this soon is made at the start of a wait that lasts past it:
+// while the game waits it draws nothing, so the check finds the picture it
+// would find later, and the wait sleeps through instead of waking for it.
+// As long as the title's frames, whose delays each hold one such check.
+constexpr int64_t EARLY_CHECK_US = 5000;
+
 PollPacer pacer;
 int64_t next_check_us = 0;
 RefreshGrid refresh_grid;  // at most one present a refresh
@@ -219,7 +225,10 @@ void full_pump(int64_t now) {
 
 }  // namespace
 
-bool sdl_pump() {
+namespace {
+
+// The pump, with the check made when it is due within early_us.
+bool pump(int64_t early_us) {
     sdl_stop_signal_check();
     bool input = false;
     const int64_t now = sdl_now_us();
@@ -245,7 +254,7 @@ bool sdl_pump() {
         }
         return true;
     }
-    if (now >= next_check_us) {
+    if (now + early_us >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
         // After a present the next one is due a little before the next
@@ -263,6 +272,10 @@ bool sdl_pump() {
     }
     return input;
 }
+
+}  // namespace
+
+bool sdl_pump() { return pump(0); }
 
 namespace {
 
@@ -288,8 +301,10 @@ bool wait_until(int64_t until) {
 }  // namespace
 
 bool sdl_wait(int64_t max_us) {
-    // A check that is due is made before any sleep.
-    if (sdl_now_us() >= next_check_us && sdl_pump()) return true;
+    // A check that is due, or soon due within the wait, is made before any
+    // sleep.
+    const int64_t early = std::min(max_us, EARLY_CHECK_US);
+    if (sdl_now_us() + early >= next_check_us && pump(early)) return true;
     const int64_t now = sdl_now_us();
     const int64_t floor = sdl_connection.fd >= 0 ? now : now + 1000;  // SDL's wait counts milliseconds
     return wait_until(std::min(now + max_us, std::max(next_check_us, floor)));
