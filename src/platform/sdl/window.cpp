@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/stop_signals.h"
+#include "platform/sdl/x11_put.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/machine.h"
 #include "platform/window/picture.h"
@@ -183,8 +184,13 @@ bool present_surface(int w, int h, bool whole, const PictureRect* parts, int cou
         if (a.w > 0 && a.h > 0) rects[rect_count++] = {r.x + a.x, r.y + a.y, a.w, a.h};
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const int result =
-        whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, rects, rect_count);
+    // The changed parts go to the X server without waiting for it; a whole
+    // present (rare: the first, a resize) through SDL, which waits.
+    int result = 0;
+    if (whole)
+        result = SDL_UpdateWindowSurface(window);
+    else if (!x11_put_rects(surface, rects, rect_count))
+        result = SDL_UpdateWindowSurfaceRects(window, rects, rect_count);
     shown.surface = surface;
     shown.w = surface->w;
     shown.h = surface->h;
@@ -392,6 +398,7 @@ bool sdl_window_open() {
     if (gpu && renderer == nullptr)
         std::fprintf(stderr, "zeltox: no gpu renderer (%s); drawing in software\n", SDL_GetError());
     SDL_ShowWindow(window);
+    if (renderer == nullptr) x11_put_open(window);
     sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
     // The size to compare with later is the window's own, never the
@@ -409,6 +416,7 @@ void sdl_window_close() {
     if (scaled != nullptr) SDL_DestroyTexture(scaled);
     if (source != nullptr) SDL_DestroyTexture(source);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    x11_put_close();
     if (window != nullptr) SDL_DestroyWindow(window);
     scaled = source = nullptr;
     renderer = nullptr;
