@@ -54,6 +54,11 @@ constexpr int64_t INPUT_GRACE_US = 1500;
 // at least this often, for what SDL does on its own schedule.
 constexpr int64_t FULL_PUMP_US = 10000;
 
+// The socket found empty this recently is not asked again: the pumps of
+// one frame come microseconds apart, and every wait sleeps on the socket,
+// so what arrives meanwhile is seen then.
+constexpr int64_t SOCKET_QUIET_US = 500;
+
 // A check due this soon is made at the start of a wait that lasts past it:
 // while the game waits it draws nothing, so the check finds the picture it
 // would find later, and the wait sleeps through instead of waking for it.
@@ -70,6 +75,7 @@ int64_t input_since_us = -1;
 // when it is back in an input wait its answer is drawn.
 bool answer_pending = false;
 int64_t last_full_pump_us = -1000000;
+int64_t socket_empty_at_us = -1000000;
 bool read_ahead = true;  // Xlib may hold events the socket no longer shows
 uint32_t presented_dac = 0;
 
@@ -213,8 +219,11 @@ int64_t refresh_due_us(int64_t period) { return refresh_grid.due_us(period); }
 bool host_may_have_events(int64_t now) {
     if (sdl_connection.fd < 0 || read_ahead || *sdl_connection.queued > 0) return true;
     if (now - last_full_pump_us >= FULL_PUMP_US) return true;
+    if (now - socket_empty_at_us < SOCKET_QUIET_US) return false;
     pollfd p{sdl_connection.fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
+    if (poll(&p, 1, 0) > 0) return true;
+    socket_empty_at_us = now;
+    return false;
 }
 
 void full_pump(int64_t now) {
@@ -264,7 +273,7 @@ bool pump(int64_t early_us) {
             input_since_us = -1;
             answer_pending = false;
             refresh_grid.presented(sdl_now_us(), period);
-            read_ahead = true;  // waiting for the X server reads its events ahead
+            read_ahead = true;  // talking to the X server may read its events ahead
             frame_log_present();
         }
         next_check_us = presented ? refresh_due_us(period) : now + period / 2;
@@ -289,7 +298,7 @@ bool wait_until(int64_t until) {
         if (left > 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             const timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
             pollfd p{sdl_connection.fd, POLLIN, 0};
-            ppoll(&p, 1, &ts, nullptr);
+            if (ppoll(&p, 1, &ts, nullptr) == 0) socket_empty_at_us = sdl_now_us();
         }
         return sdl_pump();
     }

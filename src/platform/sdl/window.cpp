@@ -66,6 +66,14 @@ struct Remembered {
 } remembered;
 constexpr int64_t REMEMBER_DELAY_US = 1000000;
 
+// The display's refresh period as SDL gave it last.
+struct RefreshAsked {
+    bool asked = false;
+    int64_t at_us = 0;
+    int64_t period_us = 0;
+} refresh;
+constexpr int64_t REFRESH_ASK_US = 1000000;
+
 // Fullscreen made by moving the window over the whole display, where no
 // window manager would answer SDL's request (a bare X server, a kiosk):
 // SDL would then draw for the display while the window kept its size.
@@ -408,6 +416,7 @@ bool sdl_window_open() {
         remembered.h = h;
     }
     shown.valid = false;
+    refresh = RefreshAsked{};
     return true;
 }
 
@@ -427,10 +436,15 @@ void sdl_window_close() {
 }
 
 int64_t sdl_window_refresh_us() {
+    // Asked of SDL once a second: every pump wants it, and it changes only
+    // with the display the window is on.
+    const int64_t now = sdl_now_us();
+    if (refresh.asked && now - refresh.at_us < REFRESH_ASK_US) return refresh.period_us;
+    refresh = RefreshAsked{true, now, 1000000 / 60};
     SDL_DisplayMode dm;
     if (window != nullptr && SDL_GetWindowDisplayMode(window, &dm) == 0 && dm.refresh_rate >= 24)
-        return 1000000 / dm.refresh_rate;
-    return 1000000 / 60;
+        refresh.period_us = 1000000 / dm.refresh_rate;
+    return refresh.period_us;
 }
 
 void sdl_window_toggle_fullscreen() {
@@ -566,4 +580,10 @@ std::vector<uint32_t> sdl_window_pixels() {
             out[static_cast<size_t>(y) * surface->w + x] = static_cast<uint32_t>(r) << 16 | g << 8 | b;
         }
     return out;
+}
+
+std::vector<uint32_t> sdl_window_server_pixels() {
+    SDL_Surface* surface = renderer == nullptr && window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr || !x11_put_ready(surface)) return {};
+    return x11_put_read_back(surface->w, surface->h);
 }

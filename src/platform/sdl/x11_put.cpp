@@ -97,11 +97,27 @@ bool x11_put_rects(const SDL_Surface* surface, const SDL_Rect* rects, int count)
     return true;
 }
 
+std::vector<uint32_t> x11_put_read_back(int w, int h) {
+    std::vector<uint32_t> out;
+    if (put.gc == nullptr || w <= 0 || h <= 0) return out;
+    XImage* image = XGetImage(put.display, put.window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return out;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return out;
+}
+
 #else
 
 bool x11_put_open(SDL_Window*) { return false; }
 void x11_put_close() {}
 bool x11_put_ready(const SDL_Surface*) { return false; }
 bool x11_put_rects(const SDL_Surface*, const SDL_Rect*, int) { return false; }
+std::vector<uint32_t> x11_put_read_back(int, int) { return {}; }
 
 #endif

@@ -8,6 +8,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 // Prepares for the window; false where the window cannot be fed this way.
 bool x11_put_open(SDL_Window* window);
 void x11_put_close();
@@ -18,3 +21,7 @@ bool x11_put_ready(const SDL_Surface* surface);
 // Sends the rectangles of the surface (inside it) to the window and flushes
 // the connection; false when nothing could be sent.
 bool x11_put_rects(const SDL_Surface* surface, const SDL_Rect* rects, int count);
+
+// The window's w x h pixels as the server holds them, as 0xRRGGBB words row
+// by row, for tests; empty when not open.
+std::vector<uint32_t> x11_put_read_back(int w, int h);
