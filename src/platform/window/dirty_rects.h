@@ -24,10 +24,10 @@ struct DirtyGrid {
     int cols() const { return (w + CELL_W - 1) / CELL_W; }
 
     // Nothing marked, for a picture of pw x ph (at most MAX_W x MAX_H).
-    // Only the rows in use are cleared: the rest is never read.
     void clear(int pw, int ph) {
         w = pw < 0 ? 0 : pw > MAX_W ? MAX_W : pw;
         h = ph < 0 ? 0 : ph > MAX_H ? MAX_H : ph;
+        // The rows below the picture are never read.
         std::memset(cell, 0, sizeof cell[0] * static_cast<size_t>(h));
     }
 
