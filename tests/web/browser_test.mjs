@@ -356,20 +356,29 @@ async function play(page, script, shots, masks_of) {
     return compared;
 }
 
-// After a game: the worklet kept the output fed (what it played plus at
-// most its queue and an output buffer), rarely short, and music was heard.
-// The played count is the audio clock read a moment after the rendered
-// count, so on a busy machine it runs ahead by what played in between
-// (up to 6144 frames seen); READ_SKEW_FRAMES allows a third of a second.
-const QUEUE_FRAMES = 4 * 1024, OUTPUT_FRAMES = 2600, READ_SKEW_FRAMES = 16384;
-function check_sound([path, played, rendered, starved, heard]) {
+// After a game: the worklet's own copy of the stand-ins rendered every
+// frame the output played (its count posted now and then, so it may lag by
+// REPORT_FRAMES), rarely none for want of the module, music was heard, and
+// the effects were output from the data their calls carried (the game-start
+// effect alone lasts 1.3 s; effects from bytes lost end at once). The
+// worklet renders an output buffer ahead of the clock the page reads. The
+// played count is the audio clock read a moment after the rendered count,
+// so on a busy machine it runs ahead by what played in between (up to 6144
+// frames seen); READ_SKEW_FRAMES allows a third of a second.
+const REPORT_FRAMES = 8192, OUTPUT_FRAMES = 2600, READ_SKEW_FRAMES = 16384;
+const SOUND_READ = '[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * Module.zeltoxAudio.sampleRate, ' +
+    'Module.zeltoxAudioFrames, Module.zeltoxAudioStarved, Module.zeltoxAudioHeard, Module.zeltoxAudioEffects, ' +
+    'Module.zeltoxAudio.sampleRate]';
+function check_sound([path, played, rendered, starved, heard, effects, rate]) {
     if (path !== 'worklet') fail(`the sound plays through "${path}", not the audio worklet`);
     const fed = played - starved;
-    if (rendered < fed - OUTPUT_FRAMES - READ_SKEW_FRAMES || rendered > fed + QUEUE_FRAMES + OUTPUT_FRAMES)
+    if (rendered < fed - REPORT_FRAMES - READ_SKEW_FRAMES || rendered > fed + OUTPUT_FRAMES)
         fail(`${rendered} frames rendered for ${fed} played`);
     if (starved > played / 4) fail(`${starved} of ${played} frames played as silence`);
     if (heard < played / 4) fail(`only ${heard} of ${played} frames had sound`);
-    console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
+    if (effects < rate || effects > rendered) fail(`effects output for ${effects} of ${rendered} frames at ${rate} Hz`);
+    console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound, ` +
+                `${effects} with an effect`);
 }
 
 // Before the game's script runs, where the canvas is and the layout
@@ -424,8 +433,8 @@ function another_build(dir) {
     const stage = path.join(work, 'stage'), sources = path.join(work, 'sources'), icons = path.join(work, 'icons');
     for (const d of [stage, sources, icons]) fs.mkdirSync(d);
     for (const f of fs.readdirSync(dir)) {
-        const m = f.match(/^zeltox\.[0-9a-f]{12}\.(js|wasm|data)$/);
-        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, 'zeltox.' + m[1]));
+        const m = f.match(/^(zeltox(?:-synth)?)\.[0-9a-f]{12}\.(js|wasm|data)$/);
+        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, m[1] + '.' + m[2]));
     }
     for (const f of fs.readdirSync(path.join(dir, 'icons'))) {
         const m = f.match(/^(zeltox-\d+)\.[0-9a-f]{12}\.png$/);
@@ -556,9 +565,7 @@ async function main_touch(first, native1, native2) {
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
         // The first tap let the sound run.
-        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
-                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
-                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+        check_sound(await browser.eval(SOUND_READ));
 
         // Two fingers spread over the picture zoom nothing, and a long
         // press opens no menu.
@@ -629,9 +636,7 @@ async function main() {
         const end = await page.canvas();
         if (end.w !== 640 || end.h !== 400) fail(`the text screen is ${end.w}x${end.h} on the canvas`);
         await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
-        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
-                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
-                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+        check_sound(await browser.eval(SOUND_READ));
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         await check_downloads(browser, data_dir, scores, farewell);
 
