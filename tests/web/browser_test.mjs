@@ -476,16 +476,18 @@ async function check_downloads(browser, data_dir, scores, farewell) {
     }
 }
 
-// Level sets given to the page's picker. What is not a level set, as
-// zeltox-levels check sees it, is refused with a message, and the page
-// neither stores it nor starts again; a good one replaces the player's
-// copy, the page starts again on it, and its level is played from its pass
-// code as the runner plays it from the same file.
+const LEVEL_RECORD = 135, LEVEL_CODE_AT = 0, LEVEL_GOAL_AT = 7;
+
+// Level sets given to the page's picker or dropped onto it. What is not a
+// level set, as zeltox-levels check sees it, is refused with a message, and
+// the page neither stores it nor starts again; a good one replaces the
+// player's copy, the page starts again on it, and its level is played from
+// its pass code as the runner plays it from the same file.
+
 async function check_level_upload(browser, data_dir) {
     const set = fs.readFileSync(path.join(data_dir, 'VIDUVI.LEV'));
-    const RECORD = 135, CODE_AT = 0, GOAL_AT = 7;
     const with_bad_tile = Buffer.from(set);
-    with_bad_tile[GOAL_AT + 9] = 200;  // level 1's goal cell 1 1: no tile
+    with_bad_tile[LEVEL_GOAL_AT + 9] = 200;  // level 1's goal cell 1 1: no tile
     const refused = [
         ['the high scores', fs.readFileSync(path.join(data_dir, 'QUENDA.DAT'))],
         ['a level set cut short', set.subarray(0, set.length - 1)],
@@ -504,28 +506,54 @@ async function check_level_upload(browser, data_dir) {
         if (!note.startsWith('Keine Levels geladen') || !same_load || stored)
             fail(`${what}: "${note}", ${same_load ? '' : 'the page started again, '}${stored ? 'stored' : 'not stored'}`);
     }
-    // Levels 1 and 3 change places: level 3's pass code now leads to the
-    // first level.
+    // Levels 1 and 3 change places through the picker: level 3's pass code
+    // now leads to the first level; then levels 1 and 2 through a file
+    // dropped onto the picture.
+    const n = await play_offered(browser, data_dir, swap_first(set, 2), 'uploaded',
+                                 (file) => browser.upload('#levels-file', file));
+    return n + await play_offered(browser, data_dir, swap_first(set, 1), 'dropped', (file) => drop(browser, file));
+}
+
+// The level set with its first level and level other + 1 changed places.
+function swap_first(set, other) {
     const swapped = Buffer.from(set);
-    set.copy(swapped, 0, 2 * RECORD, 3 * RECORD);
-    set.copy(swapped, 2 * RECORD, 0, RECORD);
-    const code = [...swapped.subarray(CODE_AT, CODE_AT + 5)].filter((s) => s > 0);
-    if (code.length === 0) throw new Error('level 3 of the data set has no pass code');
-    const file = path.join(work, 'swapped.lev');
-    fs.writeFileSync(file, swapped);
+    set.copy(swapped, 0, other * LEVEL_RECORD, (other + 1) * LEVEL_RECORD);
+    set.copy(swapped, other * LEVEL_RECORD, 0, LEVEL_RECORD);
+    return swapped;
+}
+
+// A file dropped onto the picture, as a player drags one there.
+async function drop(browser, file) {
+    const base64 = fs.readFileSync(file).toString('base64');
+    await browser.eval(`(() => {
+        const bytes = Uint8Array.from(atob('${base64}'), (c) => c.charCodeAt(0));
+        const dragged = new DataTransfer();
+        dragged.items.add(new File([bytes], ${JSON.stringify(path.basename(file))}));
+        Module.canvas.dispatchEvent(new DragEvent('drop', { dataTransfer: dragged, bubbles: true, cancelable: true }));
+    })()`);
+}
+
+// A level set given to the page by give(file): the page starts again on
+// it, has stored it, and its first level, started by its pass code, plays
+// as the runner plays it on that set.
+async function play_offered(browser, data_dir, levels, name, give) {
+    const code = [...levels.subarray(LEVEL_CODE_AT, LEVEL_CODE_AT + 5)].filter((s) => s > 0);
+    if (code.length === 0) throw new Error(`the first level of the ${name} set has no pass code`);
+    const file = path.join(work, `${name}.lev`);
+    fs.writeFileSync(file, levels);
     const loaded = browser.loaded();
-    await browser.upload('#levels-file', file);
+    await give(file);
     await loaded;
-    await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start on the new levels');
+    await browser.until('typeof Module != "undefined" && Module.calledRun', `the game to start on the ${name} levels`);
     const stored = Buffer.from(await browser.eval('Array.from(FS.readFile("/play/VIDUVI.LEV"))'));
-    if (!stored.equals(swapped)) fail('the level set stored is not the one given');
-    const dir = path.join(work, 'uploaded-data');
+    if (!stored.equals(levels)) fail(`the level set stored is not the ${name} one`);
+    const dir = path.join(work, `${name}-data`);
     fs.cpSync(data_dir, dir, { recursive: true });
     fs.copyFileSync(file, path.join(dir, 'VIDUVI.LEV'));
     const script = 'move 30 30\nclick 150 165\n' + code.map((s) => `click ${64 * (s - 1) + 32} 32\n`).join('') +
-                   'click 200 180\nshot uploaded_task\nclick 1 1\nshot uploaded_play\n' +
+                   `click 200 180\nshot ${name}_task\nclick 1 1\nshot ${name}_play\n` +
                    'click 300 190\nclick 100 100\nclick 200 180\nclick 1 1\n';  // quit, yes, the table, farewell
-    const native = run_headless(dir, script, 'uploaded');
+    const native = run_headless(dir, script, name);
     return play(new Page(browser), script, native.shots, (name, p) => [[p.x, p.y, 11, 16]]);
 }
 
