@@ -2,9 +2,11 @@
 // events injected: a press that arrives together with a motion lands where
 // the pointer went, a press over the bars is none, F12 writes a shot and never reaches the game, and a
 // present of only the changed parts leaves the window as a whole present
-// would.
+// would; on a real X11 window (sdl_window_x11.sh) also the window the
+// X server shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
@@ -35,7 +38,11 @@ namespace fs = std::filesystem;
 class SdlWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // ZELTOX_TEST_VIDEO=x11 (under an X server of the test's own):
+        // the real window, whose changed parts the game sends itself.
+        const char* video = std::getenv("ZELTOX_TEST_VIDEO");
+        on_x11 = video != nullptr && std::strcmp(video, "x11") == 0;
+        ::setenv("SDL_VIDEODRIVER", on_x11 ? "x11" : "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         root = make_scratch_dir("zeltox-sdl");
         sdl_settings = Settings{};
@@ -72,8 +79,19 @@ protected:
         *dy = y;
     }
 
+    // Pumps until the window surface has the size asked for: an X server
+    // answers a resize a little later.
+    static void settle_size(int w, int h) {
+        sdl_inject_window_size(w, h);
+        for (int i = 0; i < 200 && sdl_window_pixels().size() != static_cast<size_t>(w) * h; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sdl_pump();
+        }
+    }
+
     static inline std::string root;
     static inline bool opened = false;
+    static inline bool on_x11 = false;
 };
 
 TEST_F(SdlWindow, APressArrivingWithAMotionLandsWhereThePointerWent) {
@@ -207,7 +225,7 @@ TEST_F(SdlWindow, ChangedPartsPresentAsAWholePresentWould) {
     for (const Size& size : sizes)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(size.w) + "x" + std::to_string(size.h));
-            sdl_inject_window_size(size.w, size.h);
+            settle_size(size.w, size.h);
             for (int i = 0; i < VGA_PAGE_SIZE; ++i) page[i] = static_cast<uint8_t>((i * 7) ^ (i / 320));
             mouse_driver_hide();
             ASSERT_TRUE(sdl_window_present(true));
@@ -221,12 +239,19 @@ TEST_F(SdlWindow, ChangedPartsPresentAsAWholePresentWould) {
             ASSERT_TRUE(sdl_window_present(false));
             const std::vector<uint32_t> partial = sdl_window_pixels();
             ASSERT_FALSE(partial.empty());
+            // What the X server shows after the changed parts went to it.
+            const std::vector<uint32_t> server = sdl_window_server_pixels();
+            if (on_x11) {
+                ASSERT_EQ(server.size(), partial.size()) << "the changed parts did not go to the server";
+            }
             ASSERT_TRUE(sdl_window_present(true));
             const std::vector<uint32_t> whole = sdl_window_pixels();
             ASSERT_EQ(partial.size(), whole.size());
-            size_t wrong = 0;
+            size_t wrong = 0, wrong_server = 0;
             for (size_t i = 0; i < whole.size(); ++i) wrong += partial[i] != whole[i];
             EXPECT_EQ(wrong, 0u) << "pixels that differ from a whole present";
+            for (size_t i = 0; i < server.size(); ++i) wrong_server += server[i] != (whole[i] & 0xFFFFFFu);
+            EXPECT_EQ(wrong_server, 0u) << "pixels the X server shows that differ from a whole present";
             EXPECT_FALSE(sdl_window_present(false)) << "nothing changed: nothing is presented";
             // The bars are black.
             if (size.w == 1000) {
@@ -238,7 +263,7 @@ TEST_F(SdlWindow, ChangedPartsPresentAsAWholePresentWould) {
                 EXPECT_EQ(whole[799 * 960 + 480], 0u);
             }
         }
-    sdl_inject_window_size(960, 720);
+    settle_size(960, 720);
     mouse_driver_hide();
 }
 

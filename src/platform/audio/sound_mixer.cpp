@@ -230,9 +230,21 @@ void render_chunk(Engine& e, int16_t* out, int n) {
     } else {
         std::memset(fm, 0, sizeof(int16_t) * 2 * n);
     }
+    const int32_t music_gain = s.music_volume.load(std::memory_order_relaxed);
+    if (!e.effect_active && e.tail[0] == 0 && e.tail[1] == 0 && e.fade <= 0) {
+        // The music alone, as the loop below would mix it with no effect,
+        // tail or fade: the common case, in one pass the compiler can widen.
+        int32_t heard = 0;
+        for (int i = 0; i < 2 * n; ++i) {
+            const int32_t music = fm[i];
+            heard |= music;
+            out[i] = clamp16(music * music_gain * MUSIC_SHARE / (SOUND_VOLUME_MAX * SHARES));
+        }
+        pass_chunk(e, n, heard == 0);
+        return;
+    }
     int got = 0;
     if (e.effect_active) got = voc_render(&e.effect, voice, n);
-    const int32_t music_gain = s.music_volume.load(std::memory_order_relaxed);
     const int32_t effects_gain = e.speaker ? s.effects_volume.load(std::memory_order_relaxed) : 0;
     bool silent = true;
     for (int i = 0; i < n; ++i) {

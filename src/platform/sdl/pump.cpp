@@ -54,6 +54,17 @@ constexpr int64_t INPUT_GRACE_US = 1500;
 // at least this often, for what SDL does on its own schedule.
 constexpr int64_t FULL_PUMP_US = 10000;
 
+// The socket found empty this recently is not asked again: the pumps of
+// one frame come microseconds apart, and every wait sleeps on the socket,
+// so what arrives meanwhile is seen then.
+constexpr int64_t SOCKET_QUIET_US = 500;
+
+// A check due this soon is made at the start of a wait that lasts past it:
+// while the game waits it draws nothing, so the check finds the picture it
+// would find later, and the wait sleeps through instead of waking for it.
+// As long as the title's frames, whose delays each hold one such check.
+constexpr int64_t EARLY_CHECK_US = 5000;
+
 PollPacer pacer;
 int64_t next_check_us = 0;
 RefreshGrid refresh_grid;  // at most one present a refresh
@@ -64,6 +75,7 @@ int64_t input_since_us = -1;
 // when it is back in an input wait its answer is drawn.
 bool answer_pending = false;
 int64_t last_full_pump_us = -1000000;
+int64_t socket_empty_at_us = -1000000;
 bool read_ahead = true;  // Xlib may hold events the socket no longer shows
 uint32_t presented_dac = 0;
 
@@ -207,8 +219,11 @@ int64_t refresh_due_us(int64_t period) { return refresh_grid.due_us(period); }
 bool host_may_have_events(int64_t now) {
     if (sdl_connection.fd < 0 || read_ahead || *sdl_connection.queued > 0) return true;
     if (now - last_full_pump_us >= FULL_PUMP_US) return true;
+    if (now - socket_empty_at_us < SOCKET_QUIET_US) return false;
     pollfd p{sdl_connection.fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
+    if (poll(&p, 1, 0) > 0) return true;
+    socket_empty_at_us = now;
+    return false;
 }
 
 void full_pump(int64_t now) {
@@ -219,7 +234,10 @@ void full_pump(int64_t now) {
 
 }  // namespace
 
-bool sdl_pump() {
+namespace {
+
+// The pump, with the check made when it is due within early_us.
+bool pump(int64_t early_us) {
     sdl_stop_signal_check();
     bool input = false;
     const int64_t now = sdl_now_us();
@@ -245,7 +263,7 @@ bool sdl_pump() {
         }
         return true;
     }
-    if (now >= next_check_us) {
+    if (now + early_us >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
         // After a present the next one is due a little before the next
@@ -255,7 +273,7 @@ bool sdl_pump() {
             input_since_us = -1;
             answer_pending = false;
             refresh_grid.presented(sdl_now_us(), period);
-            read_ahead = true;  // waiting for the X server reads its events ahead
+            read_ahead = true;  // talking to the X server may read its events ahead
             frame_log_present();
         }
         next_check_us = presented ? refresh_due_us(period) : now + period / 2;
@@ -263,6 +281,10 @@ bool sdl_pump() {
     }
     return input;
 }
+
+}  // namespace
+
+bool sdl_pump() { return pump(0); }
 
 namespace {
 
@@ -276,7 +298,7 @@ bool wait_until(int64_t until) {
         if (left > 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             const timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
             pollfd p{sdl_connection.fd, POLLIN, 0};
-            ppoll(&p, 1, &ts, nullptr);
+            if (ppoll(&p, 1, &ts, nullptr) == 0) socket_empty_at_us = sdl_now_us();
         }
         return sdl_pump();
     }
@@ -288,8 +310,10 @@ bool wait_until(int64_t until) {
 }  // namespace
 
 bool sdl_wait(int64_t max_us) {
-    // A check that is due is made before any sleep.
-    if (sdl_now_us() >= next_check_us && sdl_pump()) return true;
+    // A check that is due, or soon due within the wait, is made before any
+    // sleep.
+    const int64_t early = std::min(max_us, EARLY_CHECK_US);
+    if (sdl_now_us() + early >= next_check_us && pump(early)) return true;
     const int64_t now = sdl_now_us();
     const int64_t floor = sdl_connection.fd >= 0 ? now : now + 1000;  // SDL's wait counts milliseconds
     return wait_until(std::min(now + max_us, std::max(next_check_us, floor)));

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sharp_scale.h"
 #include "platform/sdl/stop_signals.h"
+#include "platform/sdl/x11_put.h"
 #include "platform/settings/player_files.h"
 #include "platform/window/machine.h"
 #include "platform/window/picture.h"
@@ -64,6 +65,14 @@ struct Remembered {
     int64_t at_us = 0;
 } remembered;
 constexpr int64_t REMEMBER_DELAY_US = 1000000;
+
+// The display's refresh period as SDL gave it last.
+struct RefreshAsked {
+    bool asked = false;
+    int64_t at_us = 0;
+    int64_t period_us = 0;
+} refresh;
+constexpr int64_t REFRESH_ASK_US = 1000000;
 
 // Fullscreen made by moving the window over the whole display, where no
 // window manager would answer SDL's request (a bare X server, a kiosk):
@@ -183,8 +192,13 @@ bool present_surface(int w, int h, bool whole, const PictureRect* parts, int cou
         if (a.w > 0 && a.h > 0) rects[rect_count++] = {r.x + a.x, r.y + a.y, a.w, a.h};
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const int result =
-        whole ? SDL_UpdateWindowSurface(window) : SDL_UpdateWindowSurfaceRects(window, rects, rect_count);
+    // The changed parts go to the X server without waiting for it; a whole
+    // present (rare: the first, a resize) through SDL, which waits.
+    int result = 0;
+    if (whole)
+        result = SDL_UpdateWindowSurface(window);
+    else if (!x11_put_rects(surface, rects, rect_count))
+        result = SDL_UpdateWindowSurfaceRects(window, rects, rect_count);
     shown.surface = surface;
     shown.w = surface->w;
     shown.h = surface->h;
@@ -392,6 +406,7 @@ bool sdl_window_open() {
     if (gpu && renderer == nullptr)
         std::fprintf(stderr, "zeltox: no gpu renderer (%s); drawing in software\n", SDL_GetError());
     SDL_ShowWindow(window);
+    if (renderer == nullptr) x11_put_open(window);
     sdl_connection = connection_of(window);
     window_state(&remembered.fullscreen, &remembered.w, &remembered.h);
     // The size to compare with later is the window's own, never the
@@ -401,6 +416,7 @@ bool sdl_window_open() {
         remembered.h = h;
     }
     shown.valid = false;
+    refresh = RefreshAsked{};
     return true;
 }
 
@@ -409,6 +425,7 @@ void sdl_window_close() {
     if (scaled != nullptr) SDL_DestroyTexture(scaled);
     if (source != nullptr) SDL_DestroyTexture(source);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    x11_put_close();
     if (window != nullptr) SDL_DestroyWindow(window);
     scaled = source = nullptr;
     renderer = nullptr;
@@ -419,10 +436,15 @@ void sdl_window_close() {
 }
 
 int64_t sdl_window_refresh_us() {
+    // Asked of SDL once a second: every pump wants it, and it changes only
+    // with the display the window is on.
+    const int64_t now = sdl_now_us();
+    if (refresh.asked && now - refresh.at_us < REFRESH_ASK_US) return refresh.period_us;
+    refresh = RefreshAsked{true, now, 1000000 / 60};
     SDL_DisplayMode dm;
     if (window != nullptr && SDL_GetWindowDisplayMode(window, &dm) == 0 && dm.refresh_rate >= 24)
-        return 1000000 / dm.refresh_rate;
-    return 1000000 / 60;
+        refresh.period_us = 1000000 / dm.refresh_rate;
+    return refresh.period_us;
 }
 
 void sdl_window_toggle_fullscreen() {
@@ -558,4 +580,10 @@ std::vector<uint32_t> sdl_window_pixels() {
             out[static_cast<size_t>(y) * surface->w + x] = static_cast<uint32_t>(r) << 16 | g << 8 | b;
         }
     return out;
+}
+
+std::vector<uint32_t> sdl_window_server_pixels() {
+    SDL_Surface* surface = renderer == nullptr && window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface == nullptr || !x11_put_ready(surface)) return {};
+    return x11_put_read_back(surface->w, surface->h);
 }

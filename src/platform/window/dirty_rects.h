@@ -27,7 +27,8 @@ struct DirtyGrid {
     void clear(int pw, int ph) {
         w = pw < 0 ? 0 : pw > MAX_W ? MAX_W : pw;
         h = ph < 0 ? 0 : ph > MAX_H ? MAX_H : ph;
-        std::memset(cell, 0, sizeof cell);
+        // The rows below the picture are never read.
+        std::memset(cell, 0, sizeof cell[0] * static_cast<size_t>(h));
     }
 
     void mark_all() { mark(0, 0, w, h); }

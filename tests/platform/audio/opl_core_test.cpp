@@ -3,6 +3,7 @@
 // close to Nuked (the most exact) as Nuked does to itself with its
 // register writes arriving 5 ms late.
 #include <adplug/opl.h>
+#include <adplug/wemuopl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,6 +227,25 @@ TEST(OplCores, EachRendersTheSameBytesTwiceAndTheyDiffer) {
         EXPECT_GT(loud, SOUND_RATE) << "both channels sound";
         for (const Samples& other : first) EXPECT_FALSE(a == other);
         first.push_back(a);
+    }
+}
+
+// Our woody chip parks the channels that can only give silence until the
+// next write; it must still give every sample of AdPlug's own woody chip,
+// at the stand-ins' rate and at a sound card's.
+TEST(OplCores, WoodyParkingSilentChannelsChangesNoSample) {
+    constexpr int SECONDS = 30;  // each piece plays into its releases and starts again
+    for (const int rate : {SOUND_RATE, 48000}) {
+        for (int n = 1; n <= 4; ++n) {
+            const Bytes file = piece(n);
+            ASSERT_GT(file.size(), 40u);
+            std::unique_ptr<Copl> ours(opl_chip_make(OPL_WOODY, rate));
+            CWemuopl plain(rate, true, true);
+            const Samples a = render(file, ours.get(), SECONDS), b = render(file, &plain, SECONDS);
+            const auto differs = std::mismatch(a.begin(), a.end(), b.begin()).first;
+            EXPECT_EQ(differs, a.end()) << "piece " << n << " at " << rate << " Hz differs from frame "
+                                        << (differs - a.begin()) / 2;
+        }
     }
 }
 
