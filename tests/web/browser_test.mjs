@@ -543,7 +543,15 @@ async function play_offered(browser, data_dir, levels, name, give) {
     fs.writeFileSync(file, levels);
     const loaded = browser.loaded();
     await give(file);
-    await loaded;
+    let timer;
+    const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the page did not start again on the ${name} levels`)), 20000);
+    });
+    try {
+        await Promise.race([loaded, late]);
+    } finally {
+        clearTimeout(timer);
+    }
     await browser.until('typeof Module != "undefined" && Module.calledRun', `the game to start on the ${name} levels`);
     const stored = Buffer.from(await browser.eval('Array.from(FS.readFile("/play/VIDUVI.LEV"))'));
     if (!stored.equals(levels)) fail(`the level set stored is not the ${name} one`);

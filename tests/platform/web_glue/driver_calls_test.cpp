@@ -9,8 +9,17 @@
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/opl_core.h"
-#include "platform/web/web.h"
 #include "support/driver_call_table.h"
+
+// Of platform/web/web.h, which this test may not include: the glue's entry
+// and the page's side it calls (here the test's own).
+void web_audio_open(OplCore core);
+bool web_audio_start(int rate, OplCore core);
+double web_audio_clock();
+void web_audio_origin(int64_t frames);
+void web_audio_forward(bool voice, const DriverRegs& regs, SoundCallData data, int64_t stamp);
+int64_t sdl_now_us();
+bool sdl_wait(int64_t max_us);
 
 namespace {
 
