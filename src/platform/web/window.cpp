@@ -35,8 +35,8 @@ void note_first_picture(int w, int x0, int y0, int x1, int y1) {
 
 // The rectangle x0, y0, cols x rows of the w x h picture at px into the
 // canvas; a new size resizes the canvas first. The context and the image
-// over the picture are kept between presents (asked for anew, they cost
-// a third as much as the putImageData itself).
+// over the picture are kept between presents (asked for anew at each, they
+// cost about half as much as the putImageData itself).
 EM_JS(void, put_rect, (const uint32_t* px, int w, int h, int x0, int y0, int cols, int rows), {
     var put = Module.zeltoxPut;
     if (!put || put.w != w || put.h != h || put.px != px || put.image.data.buffer != HEAPU8.buffer) {
