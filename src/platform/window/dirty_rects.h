@@ -41,13 +41,20 @@ struct DirtyGrid {
         for (int r = y0; r < y1; ++r) std::memset(&cell[r][x0 / CELL_W], 1, (x1 - 1) / CELL_W - x0 / CELL_W + 1);
     }
 
-    // The cells of row y where two rows of 8-bit pixels differ.
+    // The cells of row y where two rows of 8-bit pixels differ. A cell is
+    // one 64-bit word, compared at once: every present compares the whole
+    // picture, and the page's memcmp goes four bytes at a time.
     void mark_row_changes(int y, const uint8_t* now, const uint8_t* before) {
-        if (y < 0 || y >= h || std::memcmp(now, before, static_cast<size_t>(w)) == 0) return;
-        for (int c = 0, x = 0; x < w; ++c, x += CELL_W) {
-            const int n = w - x < CELL_W ? w - x : CELL_W;
-            if (std::memcmp(now + x, before + x, static_cast<size_t>(n)) != 0) cell[y][c] = 1;
+        static_assert(CELL_W == sizeof(uint64_t), "a cell is compared as one word");
+        if (y < 0 || y >= h) return;
+        int c = 0, x = 0;
+        for (; x + CELL_W <= w; ++c, x += CELL_W) {
+            uint64_t a, b;
+            std::memcpy(&a, now + x, sizeof a);
+            std::memcpy(&b, before + x, sizeof b);
+            if (a != b) cell[y][c] = 1;
         }
+        if (x < w && std::memcmp(now + x, before + x, static_cast<size_t>(w - x)) != 0) cell[y][c] = 1;
     }
 };
 
