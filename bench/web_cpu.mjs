@@ -9,8 +9,13 @@
 //     playing, against a page whose AudioWorklet makes its own tone at the
 //     stand-ins' rate (49,716 Hz, the page's output buffer);
 //   - the same screen in a page without Web Audio (no sound path at all);
-//   - the OPL synthesis alone: the wasm rendering the music as fast as it
-//     can, timed on the page's main thread, scaled to real time.
+//   - of the still screen with music, the renderer's realtime audio thread
+//     alone (where the AudioWorklet runs: the synthesis, in a page whose
+//     worklet synthesises);
+//   - the OPL synthesis alone, where the page's main thread renders the
+//     sound (a page built before the worklet synthesised, or
+//     --script-processor): the wasm rendering the music as fast as it can,
+//     timed on the main thread, scaled to real time.
 // Besides: the page's weight as a first visit fetches it (as built, gzip,
 // brotli) and the time from navigation to its first title picture (the
 // first present that is not black). Each figure is the median of RUNS runs,
@@ -63,19 +68,30 @@ const ticks_of = (stat) => {
     return Number(f[11]) + Number(f[12]);  // utime, stime
 };
 
+// The threads of a renderer that play its audio: Chromium names its
+// AudioWorklet's thread "Realtime AudioWorklet thread" (15 characters kept).
+const AUDIO_THREAD = /^Realtime Audio/;
+
 // CPU ticks so far: per process kind (browser, renderer, gpu-process,
-// utility), and of each renderer's main thread.
+// utility), of each renderer's main thread, and of the renderers' audio
+// threads.
 function snapshot(root) {
     const kinds = new Map(), mains = new Map();
+    let audio = 0;
     for (const pid of tree(root)) {
         try {
             const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
             const kind = (cmd.match(/--type=([^\s\0]+)/) || [, 'browser'])[1];
             kinds.set(kind, (kinds.get(kind) || 0) + ticks_of(fs.readFileSync(`/proc/${pid}/stat`, 'utf8')));
-            if (kind === 'renderer') mains.set(pid, ticks_of(fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8')));
+            if (kind !== 'renderer') continue;
+            mains.set(pid, ticks_of(fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8')));
+            for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+                const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+                if (AUDIO_THREAD.test(stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')))) audio += ticks_of(stat);
+            }
         } catch (e) { /* gone */ }
     }
-    return { kinds, mains };
+    return { kinds, mains, audio };
 }
 
 // % of a core over seconds: all processes, by kind, and the busiest
@@ -92,7 +108,7 @@ async function measure(b) {
         all += kinds[k];
     }
     for (const [pid, v] of s1.mains) main = Math.max(main, pct(v - (s0.mains.get(pid) || 0)));
-    return { all, main, kinds };
+    return { all, main, kinds, audio: pct(s1.audio - s0.audio) };
 }
 
 async function open_page(url, hide) {
@@ -204,7 +220,9 @@ try {
             results.music.push(await measure(b));
             const path = await b.eval('Module.zeltoxAudioPath');
             if (path !== (script_processor ? 'script' : 'worklet')) throw new Error(`the sound plays through "${path}"`);
-            synth.push(await synthesis(b));
+            // A page whose worklet synthesises has no synthesis on its main thread to time.
+            if (await b.eval('typeof Module.zeltoxAudioClock != "function" || Module.zeltoxAudioPath == "script"'))
+                synth.push(await synthesis(b));
         } finally {
             await b.close();
         }
@@ -255,7 +273,9 @@ console.log(`| animated title | ${pct(median(all('title')))} | ${pct(median(all(
 console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
             `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
 console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
-console.log(`| OPL synthesis alone, wasm | ${pct(median(synth))} | | | |`);
+console.log(`| still screen, music: the audio thread alone | ${pct(median(results.music.map((r) => r.audio)))} | ` +
+            `${pct(median(results.tone.map((r) => r.audio)))}: the tone's | | |`);
+console.log(`| OPL synthesis alone, main-thread wasm | ${synth.length ? pct(median(synth)) : 'none: the worklet synthesises'} | | | |`);
 console.log(`| page weight, ${w.files} files | ${kb(w.raw)} as built | ${kb(w.gz)} gzip | ${kb(w.br)} brotli | |`);
 console.log(`| navigation to the first title picture | ${(median(firsts) / 1000).toFixed(2)} s | | | |`);
 console.log('');
@@ -268,5 +288,5 @@ for (const [k, rs] of Object.entries(results)) {
     console.log(`${names[k]}: ${median(rs.map((r) => r.all)).toFixed(1)}% of a core (${kinds.join(', ')}), ` +
                 `${median(rs.map((r) => r.main)).toFixed(1)}% on the main thread [runs: ${rs.map((r) => r.all.toFixed(1)).join(' ')}]`);
 }
-console.log(`OPL synthesis in wasm [runs: ${synth.map((s) => s.toFixed(1)).join(' ')}]; ` +
+console.log(`OPL synthesis on the main thread [runs: ${synth.map((s) => s.toFixed(1)).join(' ')}]; ` +
             `first title picture [runs: ${firsts.map((f) => (f / 1000).toFixed(2)).join(' ')} s]`);

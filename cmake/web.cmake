@@ -14,11 +14,19 @@ target_include_directories(zeltox-web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools/
 target_link_libraries(zeltox-web PRIVATE zeltox_game zeltox_web)
 set_target_properties(zeltox-web PROPERTIES OUTPUT_NAME zeltox SUFFIX ".js" ZELTOX_BACKEND zeltox_web)
 
+# The sound worklet's module: the driver stand-ins and the OPL cores alone,
+# with no runtime, instantiated inside the page's AudioWorklet.
+add_executable(zeltox-synth ${WEB_DIR}/synth.cpp)
+target_link_libraries(zeltox-synth PRIVATE zeltox_audio)
+set_target_properties(zeltox-synth PROPERTIES SUFFIX ".wasm")
+target_link_options(zeltox-synth PRIVATE
+  -sSTANDALONE_WASM --no-entry -sINITIAL_MEMORY=4194304 -sALLOW_MEMORY_GROWTH=0 -sTOTAL_STACK=65536)
+
 # emcc links into page/; scripts/web-page.mjs makes the page from that in
 # ZELTOX_WEB_OUT (content-named files, the offline worker, compressed copies).
 set(ZELTOX_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the page goes (make web: build/web)")
 set(PAGE_STAGE ${CMAKE_BINARY_DIR}/page)
-set_target_properties(zeltox-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE_STAGE})
+set_target_properties(zeltox-web zeltox-synth PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE_STAGE})
 
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
 set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${WEB_DIR}/audio.js ${ZELTOX_WEB_DATA_FILES})
@@ -35,7 +43,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page.stamp
   COMMAND ${ZELTOX_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page.mjs
     ${PAGE_STAGE} ${WEB_DIR} ${ZELTOX_WEB_DATA}/icons ${ZELTOX_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page.stamp
-  DEPENDS zeltox-web ${PAGE_SOURCES} ${ZELTOX_WEB_ICONS} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page.mjs
+  DEPENDS zeltox-web zeltox-synth ${PAGE_SOURCES} ${ZELTOX_WEB_ICONS} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-page.mjs
   COMMENT "The page in ${ZELTOX_WEB_OUT}")
 add_custom_target(zeltox-page ALL DEPENDS ${CMAKE_BINARY_DIR}/page.stamp)
 

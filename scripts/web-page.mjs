@@ -6,7 +6,8 @@
 // compresses. The directory is built beside OUT and then put in its place.
 //
 //   node scripts/web-page.mjs STAGE PAGE_SOURCES ICONS OUT
-// STAGE: zeltox.js, .wasm, .data of emcc; PAGE_SOURCES: index.html, sw.js
+// STAGE: zeltox.js, .wasm, .data and the sound worklet's zeltox-synth.wasm
+// of emcc; PAGE_SOURCES: index.html, sw.js
 // and zeltox.webmanifest; ICONS: the forge's zeltox-SIZE.png.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -46,6 +47,7 @@ function put(name, text) {
 }
 
 const wasm = put_hashed('zeltox.wasm', fs.readFileSync(path.join(stage, 'zeltox.wasm')));
+const synth = put_hashed('zeltox-synth.wasm', fs.readFileSync(path.join(stage, 'zeltox-synth.wasm')));
 const data = put_hashed('zeltox.data', fs.readFileSync(path.join(stage, 'zeltox.data')));
 const js = put_hashed('zeltox.js', fs.readFileSync(path.join(stage, 'zeltox.js')));
 
@@ -61,7 +63,7 @@ const manifest = put_hashed('zeltox.webmanifest', fill(fs.readFileSync(path.join
 }));
 
 const names = { JS: js, WASM: wasm, DATA: data, MANIFEST: manifest, ICON_16: nearest(16), ICON_32: nearest(32),
-                ICON_TOUCH: nearest(180), FILES: JSON.stringify({ 'zeltox.wasm': wasm, 'zeltox.data': data }) };
+                ICON_TOUCH: nearest(180), FILES: JSON.stringify({ 'zeltox.wasm': wasm, 'zeltox.data': data, 'zeltox-synth.wasm': synth }) };
 const index = fill(fs.readFileSync(path.join(sources, 'index.html'), 'utf8'), names);
 put('index.html', index);
 

@@ -356,20 +356,29 @@ async function play(page, script, shots, masks_of) {
     return compared;
 }
 
-// After a game: the worklet kept the output fed (what it played plus at
-// most its queue and an output buffer), rarely short, and music was heard.
-// The played count is the audio clock read a moment after the rendered
-// count, so on a busy machine it runs ahead by what played in between
-// (up to 6144 frames seen); READ_SKEW_FRAMES allows a third of a second.
-const QUEUE_FRAMES = 4 * 1024, OUTPUT_FRAMES = 2600, READ_SKEW_FRAMES = 16384;
-function check_sound([path, played, rendered, starved, heard]) {
+// After a game: the worklet's own copy of the stand-ins rendered every
+// frame the output played (its count posted now and then, so it may lag by
+// REPORT_FRAMES), rarely none for want of the module, music was heard, and
+// the effects were output from the data their calls carried (the game-start
+// effect alone lasts 1.3 s; effects from bytes lost end at once). The
+// worklet renders an output buffer ahead of the clock the page reads. The
+// played count is the audio clock read a moment after the rendered count,
+// so on a busy machine it runs ahead by what played in between (up to 6144
+// frames seen); READ_SKEW_FRAMES allows a third of a second.
+const REPORT_FRAMES = 8192, OUTPUT_FRAMES = 2600, READ_SKEW_FRAMES = 16384;
+const SOUND_READ = '[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * Module.zeltoxAudio.sampleRate, ' +
+    'Module.zeltoxAudioFrames, Module.zeltoxAudioStarved, Module.zeltoxAudioHeard, Module.zeltoxAudioEffects, ' +
+    'Module.zeltoxAudio.sampleRate]';
+function check_sound([path, played, rendered, starved, heard, effects, rate]) {
     if (path !== 'worklet') fail(`the sound plays through "${path}", not the audio worklet`);
     const fed = played - starved;
-    if (rendered < fed - OUTPUT_FRAMES - READ_SKEW_FRAMES || rendered > fed + QUEUE_FRAMES + OUTPUT_FRAMES)
+    if (rendered < fed - REPORT_FRAMES - READ_SKEW_FRAMES || rendered > fed + OUTPUT_FRAMES)
         fail(`${rendered} frames rendered for ${fed} played`);
     if (starved > played / 4) fail(`${starved} of ${played} frames played as silence`);
     if (heard < played / 4) fail(`only ${heard} of ${played} frames had sound`);
-    console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound`);
+    if (effects < rate || effects > rendered) fail(`effects output for ${effects} of ${rendered} frames at ${rate} Hz`);
+    console.log(`ok sound: ${played.toFixed(0)} frames played, ${starved} short, ${heard} with sound, ` +
+                `${effects} with an effect`);
 }
 
 // Before the game's script runs, where the canvas is and the layout
@@ -424,8 +433,8 @@ function another_build(dir) {
     const stage = path.join(work, 'stage'), sources = path.join(work, 'sources'), icons = path.join(work, 'icons');
     for (const d of [stage, sources, icons]) fs.mkdirSync(d);
     for (const f of fs.readdirSync(dir)) {
-        const m = f.match(/^zeltox\.[0-9a-f]{12}\.(js|wasm|data)$/);
-        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, 'zeltox.' + m[1]));
+        const m = f.match(/^(zeltox(?:-synth)?)\.[0-9a-f]{12}\.(js|wasm|data)$/);
+        if (m) fs.copyFileSync(path.join(dir, f), path.join(stage, m[1] + '.' + m[2]));
     }
     for (const f of fs.readdirSync(path.join(dir, 'icons'))) {
         const m = f.match(/^(zeltox-\d+)\.[0-9a-f]{12}\.png$/);
@@ -467,16 +476,18 @@ async function check_downloads(browser, data_dir, scores, farewell) {
     }
 }
 
-// Level sets given to the page's picker. What is not a level set, as
-// zeltox-levels check sees it, is refused with a message, and the page
-// neither stores it nor starts again; a good one replaces the player's
-// copy, the page starts again on it, and its level is played from its pass
-// code as the runner plays it from the same file.
+const LEVEL_RECORD = 135, LEVEL_CODE_AT = 0, LEVEL_GOAL_AT = 7;
+
+// Level sets given to the page's picker or dropped onto it. What is not a
+// level set, as zeltox-levels check sees it, is refused with a message, and
+// the page neither stores it nor starts again; a good one replaces the
+// player's copy, the page starts again on it, and its level is played from
+// its pass code as the runner plays it from the same file.
+
 async function check_level_upload(browser, data_dir) {
     const set = fs.readFileSync(path.join(data_dir, 'VIDUVI.LEV'));
-    const RECORD = 135, CODE_AT = 0, GOAL_AT = 7;
     const with_bad_tile = Buffer.from(set);
-    with_bad_tile[GOAL_AT + 9] = 200;  // level 1's goal cell 1 1: no tile
+    with_bad_tile[LEVEL_GOAL_AT + 9] = 200;  // level 1's goal cell 1 1: no tile
     const refused = [
         ['the high scores', fs.readFileSync(path.join(data_dir, 'QUENDA.DAT'))],
         ['a level set cut short', set.subarray(0, set.length - 1)],
@@ -495,28 +506,62 @@ async function check_level_upload(browser, data_dir) {
         if (!note.startsWith('Keine Levels geladen') || !same_load || stored)
             fail(`${what}: "${note}", ${same_load ? '' : 'the page started again, '}${stored ? 'stored' : 'not stored'}`);
     }
-    // Levels 1 and 3 change places: level 3's pass code now leads to the
-    // first level.
+    // Levels 1 and 3 change places through the picker: level 3's pass code
+    // now leads to the first level; then levels 1 and 2 through a file
+    // dropped onto the picture.
+    const n = await play_offered(browser, data_dir, swap_first(set, 2), 'uploaded',
+                                 (file) => browser.upload('#levels-file', file));
+    return n + await play_offered(browser, data_dir, swap_first(set, 1), 'dropped', (file) => drop(browser, file));
+}
+
+// The level set with its first level and level other + 1 changed places.
+function swap_first(set, other) {
     const swapped = Buffer.from(set);
-    set.copy(swapped, 0, 2 * RECORD, 3 * RECORD);
-    set.copy(swapped, 2 * RECORD, 0, RECORD);
-    const code = [...swapped.subarray(CODE_AT, CODE_AT + 5)].filter((s) => s > 0);
-    if (code.length === 0) throw new Error('level 3 of the data set has no pass code');
-    const file = path.join(work, 'swapped.lev');
-    fs.writeFileSync(file, swapped);
+    set.copy(swapped, 0, other * LEVEL_RECORD, (other + 1) * LEVEL_RECORD);
+    set.copy(swapped, other * LEVEL_RECORD, 0, LEVEL_RECORD);
+    return swapped;
+}
+
+// A file dropped onto the picture, as a player drags one there.
+async function drop(browser, file) {
+    const base64 = fs.readFileSync(file).toString('base64');
+    await browser.eval(`(() => {
+        const bytes = Uint8Array.from(atob('${base64}'), (c) => c.charCodeAt(0));
+        const dragged = new DataTransfer();
+        dragged.items.add(new File([bytes], ${JSON.stringify(path.basename(file))}));
+        Module.canvas.dispatchEvent(new DragEvent('drop', { dataTransfer: dragged, bubbles: true, cancelable: true }));
+    })()`);
+}
+
+// A level set given to the page by give(file): the page starts again on
+// it, has stored it, and its first level, started by its pass code, plays
+// as the runner plays it on that set.
+async function play_offered(browser, data_dir, levels, name, give) {
+    const code = [...levels.subarray(LEVEL_CODE_AT, LEVEL_CODE_AT + 5)].filter((s) => s > 0);
+    if (code.length === 0) throw new Error(`the first level of the ${name} set has no pass code`);
+    const file = path.join(work, `${name}.lev`);
+    fs.writeFileSync(file, levels);
     const loaded = browser.loaded();
-    await browser.upload('#levels-file', file);
-    await loaded;
-    await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start on the new levels');
+    await give(file);
+    let timer;
+    const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the page did not start again on the ${name} levels`)), 20000);
+    });
+    try {
+        await Promise.race([loaded, late]);
+    } finally {
+        clearTimeout(timer);
+    }
+    await browser.until('typeof Module != "undefined" && Module.calledRun', `the game to start on the ${name} levels`);
     const stored = Buffer.from(await browser.eval('Array.from(FS.readFile("/play/VIDUVI.LEV"))'));
-    if (!stored.equals(swapped)) fail('the level set stored is not the one given');
-    const dir = path.join(work, 'uploaded-data');
+    if (!stored.equals(levels)) fail(`the level set stored is not the ${name} one`);
+    const dir = path.join(work, `${name}-data`);
     fs.cpSync(data_dir, dir, { recursive: true });
     fs.copyFileSync(file, path.join(dir, 'VIDUVI.LEV'));
     const script = 'move 30 30\nclick 150 165\n' + code.map((s) => `click ${64 * (s - 1) + 32} 32\n`).join('') +
-                   'click 200 180\nshot uploaded_task\nclick 1 1\nshot uploaded_play\n' +
+                   `click 200 180\nshot ${name}_task\nclick 1 1\nshot ${name}_play\n` +
                    'click 300 190\nclick 100 100\nclick 200 180\nclick 1 1\n';  // quit, yes, the table, farewell
-    const native = run_headless(dir, script, 'uploaded');
+    const native = run_headless(dir, script, name);
     return play(new Page(browser), script, native.shots, (name, p) => [[p.x, p.y, 11, 16]]);
 }
 
@@ -556,9 +601,7 @@ async function main_touch(first, native1, native2) {
         await browser.until('document.getElementById("again").style.display == "inline"', 'the end of the game');
         await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
         // The first tap let the sound run.
-        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
-                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
-                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+        check_sound(await browser.eval(SOUND_READ));
 
         // Two fingers spread over the picture zoom nothing, and a long
         // press opens no menu.
@@ -629,9 +672,7 @@ async function main() {
         const end = await page.canvas();
         if (end.w !== 640 || end.h !== 400) fail(`the text screen is ${end.w}x${end.h} on the canvas`);
         await browser.until('Module.zeltoxSyncs > 0', 'the files to be stored');
-        check_sound(await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio.currentTime * ' +
-                                       'Module.zeltoxAudio.sampleRate, Module.zeltoxAudioFrames, ' +
-                                       'Module.zeltoxAudioStarved, Module.zeltoxAudioHeard]'));
+        check_sound(await browser.eval(SOUND_READ));
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         await check_downloads(browser, data_dir, scores, farewell);
 

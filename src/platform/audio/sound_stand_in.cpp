@@ -37,16 +37,6 @@ uint32_t linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & (DOS_MEMORY_SIZE - 1);
 }
 
-// Copies count bytes from offset from of the block at segment:0, wrapping
-// at 1 MiB as the memory does.
-void copy_out(uint16_t segment, uint32_t from, uint32_t count, uint8_t* out) {
-    const uint8_t* memory = dos_memory(0, 0);
-    const uint32_t start = (linear(segment, 0) + from) & (DOS_MEMORY_SIZE - 1);
-    const uint32_t first = count < DOS_MEMORY_SIZE - start ? count : DOS_MEMORY_SIZE - start;
-    std::memcpy(out, memory + start, first);
-    std::memcpy(out + first, memory, count - first);
-}
-
 uint64_t next_generation(const std::atomic<uint64_t>& word) { return (word.load() >> STATUS_SHIFT) + 1; }
 
 // Starts a new generation of a status word with value, and hands the
@@ -64,25 +54,22 @@ void send(SoundOp op, int32_t value, std::atomic<uint64_t>* word = nullptr, uint
 
 void fm_instruments(const DriverRegs& r) {
     SoundShared& s = sound_shared();
-    int count = r.cx > CMF_MAX_INSTRUMENTS ? CMF_MAX_INSTRUMENTS : r.cx;
-    // Only whole instruments inside the music buffer are taken.
-    const uint32_t room = r.ax < MUSIC_DATA_LIMIT ? (MUSIC_DATA_LIMIT - r.ax) / CMF_INSTRUMENT_BYTES : 0;
-    if (static_cast<uint32_t>(count) > room) count = static_cast<int>(room);
+    const SoundCallData data = sound_fm_call_data(r);
     {
         std::lock_guard<std::mutex> hold(s.lock);
-        copy_out(r.dx, r.ax, static_cast<uint32_t>(count) * CMF_INSTRUMENT_BYTES, s.instruments);
+        sound_call_data_copy(data, s.instruments);
         s.instruments_new = true;
     }
-    send(SoundOp::FM_INSTRUMENTS, count);
+    send(SoundOp::FM_INSTRUMENTS, static_cast<int32_t>(data.size / CMF_INSTRUMENT_BYTES));
 }
 
 void fm_play(const DriverRegs& r) {
     SoundShared& s = sound_shared();
+    const SoundCallData data = sound_fm_call_data(r);
     {
-        // From the music block to the end of the 20000-byte buffer.
         std::lock_guard<std::mutex> hold(s.lock);
-        s.music_size = r.ax < MUSIC_DATA_LIMIT ? MUSIC_DATA_LIMIT - r.ax : 0;
-        copy_out(r.dx, r.ax, s.music_size, s.music);
+        s.music_size = data.size;
+        sound_call_data_copy(data, s.music);
         s.music_new = true;
     }
     send(SoundOp::FM_PLAY, 0, &s.fm_word, FM_PLAYING);
@@ -90,11 +77,11 @@ void fm_play(const DriverRegs& r) {
 
 void voice_output(const DriverRegs& r) {
     SoundShared& s = sound_shared();
+    const SoundCallData data = sound_voice_call_data(r);
     {
-        // The whole 65000-byte buffer; the first block is at DI in it.
         std::lock_guard<std::mutex> hold(s.lock);
-        copy_out(r.es, 0, VOICE_DATA_LIMIT, s.voice);
-        s.voice_size = VOICE_DATA_LIMIT;
+        sound_call_data_copy(data, s.voice);
+        s.voice_size = data.size;
         s.voice_first = r.di;
         s.voice_new = true;
     }
@@ -102,6 +89,35 @@ void voice_output(const DriverRegs& r) {
 }
 
 }  // namespace
+
+SoundCallData sound_fm_call_data(const DriverRegs& r) {
+    const uint32_t at = (linear(r.dx, 0) + r.ax) & (DOS_MEMORY_SIZE - 1);
+    if (r.bx == FM_SET_INSTRUMENTS) {
+        // Only whole instruments inside the music buffer are taken.
+        uint32_t count = r.cx > CMF_MAX_INSTRUMENTS ? CMF_MAX_INSTRUMENTS : r.cx;
+        const uint32_t room = r.ax < MUSIC_DATA_LIMIT ? (MUSIC_DATA_LIMIT - r.ax) / CMF_INSTRUMENT_BYTES : 0;
+        if (count > room) count = room;
+        return {at, count * CMF_INSTRUMENT_BYTES};
+    }
+    // From the music block to the end of the 20000-byte buffer.
+    if (r.bx == FM_PLAY) return {at, r.ax < MUSIC_DATA_LIMIT ? MUSIC_DATA_LIMIT - r.ax : 0};
+    return {0, 0};
+}
+
+SoundCallData sound_voice_call_data(const DriverRegs& r) {
+    // The whole 65000-byte buffer; the first block is at DI in it.
+    if (r.bx == VD_OUTPUT) return {linear(r.es, 0), VOICE_DATA_LIMIT};
+    return {0, 0};
+}
+
+void sound_call_data_copy(SoundCallData data, uint8_t* out) {
+    // Wrapping at 1 MiB as the memory does.
+    const uint8_t* memory = dos_memory(0, 0);
+    const uint32_t start = data.at & (DOS_MEMORY_SIZE - 1), count = data.size;
+    const uint32_t first = count < DOS_MEMORY_SIZE - start ? count : DOS_MEMORY_SIZE - start;
+    std::memcpy(out, memory + start, first);
+    std::memcpy(out + first, memory, count - first);
+}
 
 SoundShared& sound_shared() {
     // Never freed: the audio thread may still render while the process exits.

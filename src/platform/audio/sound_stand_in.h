@@ -37,6 +37,19 @@ bool sound_fm_answers(uint8_t vector);
 // One call of the FM driver's protocol, BX = function.
 void sound_fm_call(DriverRegs* regs);
 
+// The bytes of the game's memory a call copies out (linear address and
+// count, 0 for none), so that a second stand-in fed the same calls with only
+// these bytes plays the same: the page's sound worklet.
+struct SoundCallData {
+    uint32_t at;
+    uint32_t size;
+};
+SoundCallData sound_fm_call_data(const DriverRegs& regs);
+SoundCallData sound_voice_call_data(const DriverRegs& regs);
+
+// Copies those bytes out of the game's memory (data.size bytes to out).
+void sound_call_data_copy(SoundCallData data, uint8_t* out);
+
 // Whether the voice driver can initialise (an audio path exists).
 void sound_voice_enable(bool on);
 

@@ -5,6 +5,7 @@
 // events and Asyncify sleeps.
 #pragma once
 #include <cstdint>
+#include "platform/audio/sound_stand_in.h"
 #include "platform/opl_core.h"
 
 // Registers the page's event callbacks and lays the canvas out.
@@ -58,3 +59,17 @@ void web_input_arrived();
 // core (the page's address may name one, as --opl does).
 void web_audio_open(OplCore core);
 void web_audio_tick();
+
+// The page's output (audio_out.cpp, in audio.js). start: false without Web
+// Audio; the output opens at the first press of a button or a key.
+bool web_audio_start(int rate, OplCore core);
+// Seconds of the output's clock once its worklet synthesises and the clock
+// runs, from then on never negative; -1 until then (and always where the
+// main thread renders).
+double web_audio_clock();
+// The stand-ins' frame at the output clock's 0, told once.
+void web_audio_origin(int64_t frames);
+// A driver call the stand-ins answered, its registers as the game made it
+// and the bytes it copies, made at the stand-ins' frame stamp: the
+// worklet's copy makes it at the same frame.
+void web_audio_forward(bool voice, const DriverRegs& regs, SoundCallData data, int64_t stamp);
