@@ -22,10 +22,17 @@
 // a ratio or a difference taken within each run; the load average is
 // printed beside, since other work on the machine moves the figures.
 //
-//   node bench/web_cpu.mjs [WEB_DIR] [SECONDS] [RUNS] [--script-processor]
+// The title and its floor are measured one right after the other, after
+// the same settling time, their order swapped from run to run (the floor
+// takes the rate of presents the title has shown so far), so that a change
+// of the machine's load between them weighs on both alike.
+//
+//   node bench/web_cpu.mjs [WEB_DIR] [SECONDS] [RUNS] [--script-processor] [--old=OLD_WEB_DIR]
 //
 // --script-processor hides the AudioWorklet from the page, which then plays
-// through its fallback, for comparison.
+// through its fallback, for comparison. --old measures the title of a
+// second build (the page before a change) in the same runs, in turn with
+// the first and the floor, and prints it beside.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -39,6 +46,7 @@ const web_dir = args[0] || path.join(here, '..', 'build', 'web');
 const seconds = Number(args[1] || 8);
 const runs = Number(args[2] || 3);
 const script_processor = process.argv.includes('--script-processor');
+const old_dir = (process.argv.find((a) => a.startsWith('--old=')) || '').slice('--old='.length);
 const TICKS = 100;  // USER_HZ on Linux
 const SOUND_RATE = 49716;
 // Before each figure: past the title's dissolve, and past the browser's
@@ -127,12 +135,13 @@ const FLOOR_CANVAS = `<!DOCTYPE html><html lang="en"><title>canvas floor</title>
 <script>
   var ctx = document.getElementById('c').getContext('2d', {alpha: false});
   var strip = ctx.createImageData(320, 22), n = 0, period = 1000 / Number(location.hash.slice(1) || 50);
+  window.strips = 0;
   var next = performance.now();
   function frame() {
     var d = strip.data;
     for (var i = 0; i < d.length; i += 4) { d[i] = (i + n) & 255; d[i + 1] = n & 255; d[i + 2] = 128; d[i + 3] = 255; }
     ctx.putImageData(strip, 0, 100);
-    ++n;
+    window.strips = ++n;
     next += period;
     setTimeout(frame, Math.max(0, next - performance.now()));
   }
@@ -154,10 +163,11 @@ const FLOOR_TONE = `<!DOCTYPE html><html lang="en"><title>worklet floor</title>
   window.addEventListener('mousedown', function() { ctx.resume(); });
 </script>`;
 
+// As long as the game's page settles: a browser just started does more.
 async function open_floor(url) {
     const b = await Browser.launch({ width: 1280, height: 800 });
     await b.navigate(url);
-    await sleep(1000);
+    await sleep(SETTLE_MS);
     return b;
 }
 
@@ -205,17 +215,54 @@ const floors_dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zeltox-floors-'));
 fs.writeFileSync(path.join(floors_dir, 'canvas.html'), FLOOR_CANVAS);
 fs.writeFileSync(path.join(floors_dir, 'tone.html'), FLOOR_TONE);
 const server = await serve(web_dir), floors = await serve(floors_dir);
-const results = { title: [], music: [], silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [], firsts = [];
+const old_server = old_dir ? await serve(old_dir) : null;
+const results = { title: [], old: [], music: [], silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [],
+      firsts = [], floor_rates = [];
 const worklet_off = script_processor ? 'delete window.AudioWorkletNode;' : '';
+
+// The animated title of the page at url: its CPU and its rate of presents.
+async function title_of(url, first_pictures) {
+    const b = await open_page(url, worklet_off);
+    try {
+        if (first_pictures) first_pictures.push(await b.eval('Module.zeltoxFirstPictureMs'));
+        const p0 = await b.eval('Module._zeltox_presents()'), t0 = Date.now();
+        const r = await measure(b);
+        r.rate = (await b.eval('Module._zeltox_presents()') - p0) / ((Date.now() - t0) / 1000);
+        return r;
+    } finally {
+        await b.close();
+    }
+}
+
+// The canvas floor at the title's rate of presents so far.
+async function canvas_floor() {
+    const b = await open_floor(`${floors.url}canvas.html#${median(rates).toFixed(2)}`);
+    try {
+        const n0 = await b.eval('window.strips'), t0 = Date.now();
+        const r = await measure(b);
+        floor_rates.push((await b.eval('window.strips') - n0) / ((Date.now() - t0) / 1000));
+        return r;
+    } finally {
+        await b.close();
+    }
+}
+
 try {
     for (let run = 0; run < runs; ++run) {
         loads.push(load());
+        // The first run starts with the title, which gives the floor its rate.
+        const steps = [
+            async () => {
+                const r = await title_of(server.url, firsts);
+                rates.push(r.rate);
+                results.title.push(r);
+            },
+            async () => results.canvas.push(await canvas_floor()),
+        ];
+        if (old_server) steps.push(async () => results.old.push(await title_of(old_server.url, null)));
+        for (let i = 0; i < steps.length; ++i) await steps[(i + run) % steps.length]();
         let b = await open_page(server.url, worklet_off);
         try {
-            firsts.push(await b.eval('Module.zeltoxFirstPictureMs'));
-            const p0 = await b.eval('Module._zeltox_presents()'), t0 = Date.now();
-            results.title.push(await measure(b));
-            rates.push((await b.eval('Module._zeltox_presents()') - p0) / ((Date.now() - t0) / 1000));
             await to_pass_code(b);
             results.music.push(await measure(b));
             const path = await b.eval('Module.zeltoxAudioPath');
@@ -230,12 +277,6 @@ try {
         try {
             await to_pass_code(b);
             results.silent.push(await measure(b));
-        } finally {
-            await b.close();
-        }
-        b = await open_floor(`${floors.url}canvas.html#${rates[run].toFixed(2)}`);
-        try {
-            results.canvas.push(await measure(b));
         } finally {
             await b.close();
         }
@@ -254,6 +295,7 @@ try {
 } finally {
     await server.close();
     await floors.close();
+    if (old_server) await old_server.close();
     fs.rmSync(floors_dir, { recursive: true, force: true });
 }
 
@@ -269,7 +311,12 @@ console.log(`median of ${runs} runs of ${seconds} s; load average at each run's 
 console.log('| figure | the page | its floor | against the floor | target |');
 console.log('|---|---|---|---|---|');
 console.log(`| animated title | ${pct(median(all('title')))} | ${pct(median(all('canvas')))}: canvas page, ` +
-            `${median(rates).toFixed(1)} strips/s | ${title_x.toFixed(2)} x | <= 1.00 x ${title_x <= 1.0 ? 'met' : 'MISSED'} |`);
+            `${median(floor_rates).toFixed(1)} strips/s (the title ${median(rates).toFixed(1)} presents/s) | ` +
+            `${title_x.toFixed(2)} x | <= 1.00 x ${title_x <= 1.0 ? 'met' : 'MISSED'} |`);
+if (old_server) {
+    const old_x = per_run((i) => results.old[i].all / results.canvas[i].all);
+    console.log(`| animated title, --old page | ${pct(median(all('old')))} | | ${old_x.toFixed(2)} x | |`);
+}
 console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
             `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
 console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
@@ -280,13 +327,17 @@ console.log(`| page weight, ${w.files} files | ${kb(w.raw)} as built | ${kb(w.gz
 console.log(`| navigation to the first title picture | ${(median(firsts) / 1000).toFixed(2)} s | | | |`);
 console.log('');
 const names = {
-    title: 'title (animated)', music: 'pass-code screen (still), music playing',
+    title: 'title (animated)', old: 'title (animated), --old page', music: 'pass-code screen (still), music playing',
     silent: 'pass-code screen (still), no Web Audio', canvas: 'canvas floor', tone: 'worklet floor',
 };
 for (const [k, rs] of Object.entries(results)) {
+    if (rs.length === 0) continue;
     const kinds = Object.keys(rs[0].kinds).map((kind) => `${kind} ${median(rs.map((r) => r.kinds[kind] || 0)).toFixed(1)}`);
     console.log(`${names[k]}: ${median(rs.map((r) => r.all)).toFixed(1)}% of a core (${kinds.join(', ')}), ` +
                 `${median(rs.map((r) => r.main)).toFixed(1)}% on the main thread [runs: ${rs.map((r) => r.all.toFixed(1)).join(' ')}]`);
 }
+const ratios = (k) => results[k].map((r, i) => (r.all / results.canvas[i].all).toFixed(2)).join(' ');
+console.log(`title against the canvas floor [runs: ${ratios('title')}]` +
+            (old_server ? `; the --old page's [runs: ${ratios('old')}]` : ''));
 console.log(`OPL synthesis on the main thread [runs: ${synth.map((s) => s.toFixed(1)).join(' ')}]; ` +
             `first title picture [runs: ${firsts.map((f) => (f / 1000).toFixed(2)).join(' ')} s]`);

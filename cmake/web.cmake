@@ -30,8 +30,12 @@ set_target_properties(zeltox-web zeltox-synth PROPERTIES RUNTIME_OUTPUT_DIRECTOR
 
 file(GLOB ZELTOX_WEB_DATA_FILES ${ZELTOX_WEB_DATA}/*)
 set_property(TARGET zeltox-web APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/pre.js ${WEB_DIR}/audio.js ${ZELTOX_WEB_DATA_FILES})
+# No indirect call (a table entry, a virtual) leads to a sleep, so Asyncify
+# need not instrument every function that makes one: a smaller wasm and a
+# quicker unwind and rewind at each of the title's fifty wakes a second.
+# Keep it so: a sleep reached through a function pointer would break the page.
 target_link_options(zeltox-web PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait_event,web_halt]
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait_event,web_halt] -sASYNCIFY_IGNORE_INDIRECT=1
   -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS] -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/audio.js"

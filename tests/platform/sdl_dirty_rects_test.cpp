@@ -56,6 +56,31 @@ TEST(DirtyGrid, ChangedPixelsMarkTheirCellsOnly) {
     }
 }
 
+TEST(DirtyGrid, RowChangesKeepWhatWasMarkedBefore) {
+    // A pointer marked first, then a row compared that is unchanged there.
+    std::vector<uint8_t> row(320, 5);
+    DirtyGrid g;
+    g.clear(320, 3);
+    g.mark(100, 1, 11, 1);
+    g.mark_row_changes(1, row.data(), row.data());
+    EXPECT_TRUE(g.cell[1][12]);
+    EXPECT_TRUE(g.cell[1][13]);
+}
+
+TEST(DirtyGrid, AClearedGridIsEmptyWhateverItHeldBefore) {
+    // The text screen everywhere, then the graphics screen: nothing is left.
+    DirtyGrid g;
+    g.clear(640, 400);
+    g.mark_all();
+    g.clear(320, 200);
+    EXPECT_TRUE(rects_of(g, 8).empty());
+    g.mark(319, 199, 1, 1);
+    const std::vector<PictureRect> one = rects_of(g, 8);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].y, 199);
+    EXPECT_EQ(one[0].h, 1);
+}
+
 TEST(DirtyGrid, MarkedRectanglesAreClippedToThePicture) {
     DirtyGrid g;
     g.clear(320, 200);

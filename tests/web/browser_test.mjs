@@ -381,6 +381,32 @@ function check_sound([path, played, rendered, starved, heard, effects, rate]) {
                 `${effects} with an effect`);
 }
 
+// The worklet's module missing (a failed fetch): the first click still
+// brings sound, through the script processor the main thread renders.
+async function check_sound_fallback(browser) {
+    const dir = path.join(work, 'no-synth');
+    fs.cpSync(web_dir, dir, { recursive: true });
+    for (const f of fs.readdirSync(dir)) if (f.startsWith('zeltox-synth.')) fs.rmSync(path.join(dir, f));
+    const server = await serve(dir);
+    try {
+        await browser.navigate(server.url);
+        await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start without its worklet module');
+        const [x, y] = await browser.eval('(() => { const r = Module.canvas.getBoundingClientRect(); ' +
+                                          'return [r.left + r.width / 2, r.top + r.height / 2]; })()');
+        await browser.mouse('mousePressed', x, y, 1);
+        await browser.mouse('mouseReleased', x, y, 0);
+        const heard = await browser.until('Module.zeltoxAudioPath == "script" && Module.zeltoxAudioHeard > 0 && ' +
+                                          'Module.zeltoxAudioHeard', 'music from the script processor', 10000)
+            .catch(() => 0);
+        const [path_now, rate] = await browser.eval('[Module.zeltoxAudioPath, Module.zeltoxAudio && Module.zeltoxAudio.sampleRate]');
+        if (!heard || rate !== 49716) fail(`without the worklet's module the sound plays through "${path_now}" at ${rate} Hz, ` +
+                                           `${heard} frames heard`);
+        else console.log(`ok sound fallback: ${heard} frames heard from the script processor at ${rate} Hz`);
+    } finally {
+        await server.close();
+    }
+}
+
 // Before the game's script runs, where the canvas is and the layout
 // shifts the page has seen.
 const WATCH_LAYOUT = `
@@ -713,6 +739,7 @@ async function main() {
         await browser.until(`(async () => (await caches.keys()).join() == ${JSON.stringify(worker_of(web2, server.url).version)})()`,
                             'the new build\'s cache alone', 20000).catch(() => {});
         await check_cache(browser, web2, server.url, 'new build');
+        await check_sound_fallback(browser);
         if (browser.exceptions.length > 0) fail('exceptions on the page: ' + browser.exceptions.join('; '));
         console.log(`${n} screens compared in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     } finally {

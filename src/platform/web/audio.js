@@ -193,6 +193,8 @@ Module.zeltoxAudioEffects = 0;  // frames the worklet rendered while an effect w
                 return bytes.then(function(b) { node = made({bytes: b, core: core, rate: rate}); });
             }
         }).then(function() {
+            // The module failed to start inside the worklet.
+            node.onprocessorerror = fallBack;
             node.port.onmessage = function(e) {
                 Module.zeltoxAudioFrames = e.data[0];
                 Module.zeltoxAudioStarved = e.data[1];
@@ -203,18 +205,21 @@ Module.zeltoxAudioEffects = 0;  // frames the worklet rendered while an effect w
             held = [];
             node.connect(ctx.destination);
             Module.zeltoxAudioPath = 'worklet';
-        }, function(err) {
-            // The main thread renders at the stand-ins' rate instead, in a
-            // context of that rate (the page has had its click by now).
-            console.warn('zeltox: no audio worklet (' + err + '), a script processor plays the sound');
+        }, fallBack);
+        // The main thread renders at the stand-ins' rate instead, in a
+        // context of that rate (the page has had its click by now).
+        function fallBack(err) {
+            if (scripted) return;
+            console.warn('zeltox: no audio worklet (' + (err && err.message || err) + '), a script processor plays the sound');
             scripted = true;
             held = [];
+            if (node) node.disconnect();
             node = null;
             ctx.close();
             var again = Module.zeltoxAudio = new ctx.constructor({sampleRate: rate, latencyHint: OUTPUT_LATENCY_S});
             scriptProcessor(again);
             again.resume();
-        });
+        }
     }
 
     // 1 when the page has Web Audio, 0 without. A browser would hold the

@@ -26,7 +26,7 @@ void clock_delay_ms(uint32_t ms) {
     sdl_delay_seen();
     sdl_pump();
     for (;;) {
-        const int64_t now = sdl_now_us();
+        const int64_t now = web_pump_now_us();  // every way here has just pumped
         if (now - web_last_sleep_us() >= WEB_FRAME_US) {
             sdl_wait(0);
             continue;
@@ -34,5 +34,5 @@ void clock_delay_ms(uint32_t ms) {
         if (now >= deadline || deadline <= web_next_present_us()) break;
         sdl_wait(deadline - now);
     }
-    delay_ended(carry, deadline, sdl_now_us());
+    delay_ended(carry, deadline, web_pump_now_us());
 }

@@ -21,6 +21,8 @@
 // Asyncify unwinds the game's stack here and rewinds it when the timer
 // fires or input wakes it (input defers the wake past its own handler);
 // while the page is hidden the wake waits for it to show (pause.cpp).
+// A timer that has fired is not cleared: the title wakes so fifty times a
+// second.
 EM_JS(void, web_wait_event, (int ms), {
     Asyncify.handleSleep(function(wake_up) {
         var done = false;
@@ -31,11 +33,14 @@ EM_JS(void, web_wait_event, (int ms), {
                 return;
             }
             done = true;
-            clearTimeout(timer);
+            if (timer) clearTimeout(timer);
             Module.zeltoxWake = null;
             wake_up();
         };
-        var timer = setTimeout(finish, ms);
+        var timer = setTimeout(function() {
+            timer = 0;
+            finish();
+        }, ms);
         Module.zeltoxWake = function() { Promise.resolve().then(finish); };
     });
 });

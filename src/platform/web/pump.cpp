@@ -24,6 +24,7 @@ int64_t next_check_us = 0;
 bool force_present = true;
 bool input_pending = false;
 int64_t last_sleep_us = 0;
+int64_t pump_now_us = 0;
 uint32_t input_reads = 0;
 
 void push_code(int code) { sdl_key_push(code); }
@@ -113,14 +114,17 @@ bool sdl_pump() {
     web_audio_tick();
     const bool input = input_pending;
     input_pending = false;
-    const int64_t now = sdl_now_us();
-    if (now >= next_check_us) {
+    pump_now_us = sdl_now_us();
+    if (pump_now_us >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
-        next_check_us = presented ? now + WEB_FRAME_US : now + WEB_FRAME_US / 2;
+        next_check_us = presented ? pump_now_us + WEB_FRAME_US : pump_now_us + WEB_FRAME_US / 2;
+        if (presented) pump_now_us = sdl_now_us();
     }
     return input;
 }
+
+int64_t web_pump_now_us() { return pump_now_us; }
 
 int64_t web_next_present_us() { return next_check_us; }
 
@@ -152,8 +156,8 @@ bool sdl_wait_idle(int64_t max_us) {
 void sdl_input_poll() {
     ++input_reads;
     const bool input = sdl_pump();
-    const bool woken = pacer.begin(sdl_now_us(), input) && sdl_wait_idle(IDLE_WAIT_US);
-    pacer.end(sdl_now_us(), woken);
+    const bool woken = pacer.begin(pump_now_us, input) && sdl_wait_idle(IDLE_WAIT_US);
+    pacer.end(pump_now_us, woken);
 }
 
 void sdl_delay_seen() { pacer.delay_seen(); }

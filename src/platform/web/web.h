@@ -42,6 +42,11 @@ double web_hidden_ms();
 // When the pump next presents a change (it has just run: always ahead).
 int64_t web_next_present_us();
 
+// The game's time as the pump read it last (after its present, if it made
+// one): a clock read costs a call into the browser, and the title's frames
+// pump a dozen times a present.
+int64_t web_pump_now_us();
+
 // At most 50 presents a second: each costs the browser far more than the
 // game's own frame (a headless Chromium spends some 0.4 % of a core per
 // present a second on a canvas this size).

@@ -34,21 +34,26 @@ void note_first_picture(int w, int x0, int y0, int x1, int y1) {
 }
 
 // The rectangle x0, y0, cols x rows of the w x h picture at px into the
-// canvas; a new size resizes the canvas first.
+// canvas; a new size resizes the canvas first. The context and the image
+// over the picture are kept between presents (asked for anew at each, they
+// cost about half as much as the putImageData itself).
 EM_JS(void, put_rect, (const uint32_t* px, int w, int h, int x0, int y0, int cols, int rows), {
-    var canvas = Module.canvas;
-    if (canvas.width != w || canvas.height != h) {
-        canvas.width = w;
-        canvas.height = h;
+    var put = Module.zeltoxPut;
+    if (!put || put.w != w || put.h != h || put.px != px || put.image.data.buffer != HEAPU8.buffer) {
+        var canvas = Module.canvas;
+        if (canvas.width != w || canvas.height != h) {
+            canvas.width = w;
+            canvas.height = h;
+        }
+        put = Module.zeltoxPut = {
+            w : w,
+            h : h,
+            px : px,
+            context : canvas.getContext('2d', {alpha : false}),
+            image : new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h)
+        };
     }
-    var ctx = canvas.getContext('2d', {alpha : false});
-    var img = Module.zeltoxImage;
-    if (!img || img.width != w || img.height != h || img.data.buffer != HEAPU8.buffer || Module.zeltoxImagePtr != px) {
-        img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, px, w * h * 4), w, h);
-        Module.zeltoxImage = img;
-        Module.zeltoxImagePtr = px;
-    }
-    ctx.putImageData(img, 0, 0, x0, y0, cols, rows);
+    put.context.putImageData(put.image, 0, 0, x0, y0, cols, rows);
 });
 
 EM_JS(void, window_size, (double* w, double* h, double* ratio), {

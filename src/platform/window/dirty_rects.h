@@ -48,12 +48,21 @@ struct DirtyGrid {
         }
     }
 
-    // The pixels of row y where two rows of 8-bit pixels differ.
+    // The pixels of row y where two rows of 8-bit pixels differ. A cell is
+    // one 64-bit word, compared at once: every present compares the whole
+    // picture, and the page's memcmp goes four bytes at a time. Only a cell
+    // that differs is looked at pixel by pixel.
     void mark_row_changes(int y, const uint8_t* now, const uint8_t* before) {
-        if (y < 0 || y >= h || std::memcmp(now, before, static_cast<size_t>(w)) == 0) return;
+        static_assert(CELL_W == sizeof(uint64_t), "a cell is compared as one word");
+        if (y < 0 || y >= h) return;
         for (int c = 0, x = 0; x < w; ++c, x += CELL_W) {
             const int n = w - x < CELL_W ? w - x : CELL_W;
-            if (std::memcmp(now + x, before + x, static_cast<size_t>(n)) == 0) continue;
+            if (n == CELL_W) {
+                uint64_t a, b;
+                std::memcpy(&a, now + x, sizeof a);
+                std::memcpy(&b, before + x, sizeof b);
+                if (a == b) continue;
+            }
             uint8_t bits = 0;
             for (int i = 0; i < n; ++i) bits |= static_cast<uint8_t>((now[x + i] != before[x + i]) << i);
             cell[y][c] |= bits;

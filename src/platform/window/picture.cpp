@@ -22,6 +22,19 @@ struct Presented {
 
 bool cursor_phase() { return (sdl_now_us() / CURSOR_BLINK_US) % 2 == 0; }
 
+// A page against the one presented last, eight bytes at a time (the page's
+// memcmp takes four); stops at the first difference.
+bool page_differs(const uint8_t* a, const uint8_t* b) {
+    static_assert(VGA_PAGE_SIZE % sizeof(uint64_t) == 0, "a page is whole words");
+    for (int i = 0; i < VGA_PAGE_SIZE; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return true;
+    }
+    return false;
+}
+
 void remember() {
     last.mode = window_machine.mode;
     std::memcpy(last.page, window_machine.pages[window_machine.shown_page], VGA_PAGE_SIZE);
@@ -48,7 +61,7 @@ bool sdl_picture_changed() {
         (last.pointer_x != window_machine.mouse_cx / 2 || last.pointer_y != window_machine.mouse_dy))
         return true;
     if (std::memcmp(last.dac, window_machine.dac, sizeof last.dac) != 0) return true;
-    return std::memcmp(last.page, window_machine.pages[window_machine.shown_page], VGA_PAGE_SIZE) != 0;
+    return page_differs(last.page, window_machine.pages[window_machine.shown_page]);
 }
 
 void sdl_picture_dirty(DirtyGrid* grid) {
