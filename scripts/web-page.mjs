@@ -62,7 +62,7 @@ const manifest = put_hashed('zeltox.webmanifest', fill(fs.readFileSync(path.join
     ICONS: JSON.stringify(sizes.map((s) => ({ src: icon.get(s), sizes: `${s}x${s}`, type: 'image/png' }))),
 }));
 
-const names = { JS: js, WASM: wasm, DATA: data, MANIFEST: manifest, ICON_16: nearest(16), ICON_32: nearest(32),
+const names = { JS: js, WASM: wasm, DATA: data, SYNTH: synth, MANIFEST: manifest, ICON_16: nearest(16), ICON_32: nearest(32),
                 ICON_TOUCH: nearest(180), FILES: JSON.stringify({ 'zeltox.wasm': wasm, 'zeltox.data': data, 'zeltox-synth.wasm': synth }) };
 const index = fill(fs.readFileSync(path.join(sources, 'index.html'), 'utf8'), names);
 put('index.html', index);

@@ -163,4 +163,53 @@ TEST(DirtyGrid, SeparateChangesStaySmall) {
     EXPECT_LE(area, (40 + 24) * 25 + 16 * 16);
 }
 
+TEST(DirtyGrid, RectanglesEndAtTheChangedPixelsNotAtTheirCells) {
+    // Changed pixels as the present finds them, row by row; the rectangles
+    // reach no further left or right than the changes they cover.
+    const PictureRect strip{78, 100, 31, 25}, tile{218, 100, 31, 24};
+    struct Case {
+        const char* name;
+        int w;
+        std::vector<PictureRect> changed;
+        std::vector<PictureRect> expect;
+    };
+    const Case cases[] = {
+        {"the title's sliding window", 320, {strip}, {strip}},
+        {"the window and the tile in the same rows", 320, {strip, tile}, {strip, {218, 100, 31, 25}}},
+        {"edges that differ from row to row", 320, {{13, 10, 1, 1}, {9, 11, 3, 1}, {15, 12, 7, 1}}, {{9, 10, 13, 3}}},
+        {"one pixel at each end of a row", 320, {{0, 0, 1, 1}, {319, 0, 1, 1}}, {{0, 0, 1, 1}, {319, 0, 1, 1}}},
+        {"a whole row", 320, {{0, 199, 320, 1}}, {{0, 199, 320, 1}}},
+        {"the short last cell of an odd width", 19, {{17, 3, 2, 2}}, {{17, 3, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = c.w;
+        std::vector<uint8_t> before(static_cast<size_t>(w) * 200, 3), now = before;
+        for (const PictureRect& r : c.changed)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) now[static_cast<size_t>(y * w + x)] = 4;
+        DirtyGrid g;
+        g.clear(w, 200);
+        for (int y = 0; y < 200; ++y)
+            g.mark_row_changes(y, &now[static_cast<size_t>(y * w)], &before[static_cast<size_t>(y * w)]);
+        const std::vector<PictureRect> rects = rects_of(g, 8);
+        ASSERT_EQ(rects.size(), c.expect.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            SCOPED_TRACE("rectangle " + std::to_string(i));
+            EXPECT_EQ(rects[i].x, c.expect[i].x);
+            EXPECT_EQ(rects[i].y, c.expect[i].y);
+            EXPECT_EQ(rects[i].w, c.expect[i].w);
+            EXPECT_EQ(rects[i].h, c.expect[i].h);
+        }
+    }
+    // A marked rectangle (the pointer) ends where it does too.
+    DirtyGrid g;
+    g.clear(320, 200);
+    g.mark(5, 7, 11, 16);
+    const std::vector<PictureRect> rects = rects_of(g, 8);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 5);
+    EXPECT_EQ(rects[0].w, 11);
+}
+
 }  // namespace

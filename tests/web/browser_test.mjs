@@ -619,6 +619,10 @@ async function main_touch(first, native1, native2) {
         await browser.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
         await browser.navigate(server.url);
         await browser.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
+        // The sound worklet's module comes with the game's files, but may
+        // arrive just after the game has started.
+        await browser.until('performance.getEntriesByType("resource").some((e) => ' +
+                            'e.name.includes("/zeltox-synth.") && e.responseEnd > 0)', 'the sound worklet\'s module');
         await server.close();
         await check_fills(browser, PORTRAIT.width, PORTRAIT.height);
         const page = new Page(browser, true);

@@ -50,9 +50,12 @@ constexpr int64_t IDLE_WAIT_US = 50000;
 constexpr int64_t INPUT_GRACE_US = 1500;
 
 // With the X connection known, SDL reads the socket only when it holds
-// something, after a present (whose sync may have read events ahead), and
-// at least this often, for what SDL does on its own schedule.
-constexpr int64_t FULL_PUMP_US = 10000;
+// something, after a present (talking to the server may read its events
+// ahead), and
+// at least this often, for what SDL does on its own schedule (its focus
+// and mode-change timers count in tenths of a second). Each of these costs
+// about 12 us on the title, so not every 10 ms.
+constexpr int64_t FULL_PUMP_US = 50000;
 
 // The socket found empty this recently is not asked again: the pumps of
 // one frame come microseconds apart, and every wait sleeps on the socket,

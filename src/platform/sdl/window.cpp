@@ -478,7 +478,12 @@ bool sdl_window_changed() { return sdl_picture_changed(); }
 
 bool sdl_window_present(bool force) {
     if (window == nullptr) return false;
-    if (!force && !sdl_picture_changed()) return false;
+    // The text screen is marked whole whenever it is looked at, and the
+    // renderer takes the whole picture, so they ask whether anything
+    // changed first; otherwise the change map says it, without a second
+    // pass over the page.
+    const bool whole_only = vga_mode() == VGA_MODE_TEXT || renderer != nullptr;
+    if (!force && whole_only && !sdl_picture_changed()) return false;
     // What changed, found before the picture is taken; only that is
     // composed into pixels, which holds the picture presented last.
     static DirtyGrid dirty;
@@ -486,6 +491,7 @@ bool sdl_window_present(bool force) {
     if (force || renderer != nullptr) dirty.mark_all();
     PictureRect parts[MAX_PICTURE_PARTS];
     const int count = dirty_rects(dirty, parts, MAX_PICTURE_PARTS);
+    if (count == 0) return false;
     int w = 0, h = 0;
     sdl_picture_take_rects(PixelLayout::ARGB, pixels, &w, &h, parts, count);
     if (renderer != nullptr) return present_renderer(w, h);

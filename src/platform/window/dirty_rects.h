@@ -1,7 +1,7 @@
 // Which parts of the picture changed since the last present, as a grid of
-// cells one row high and CELL_W pixels wide, and the few rectangles that
-// cover the marked cells: only those are composed, scaled and sent to the
-// window. No SDL types.
+// cells one row high and CELL_W pixels wide, each holding one bit for each
+// of its pixels, and the few rectangles that cover the marked pixels: only
+// those are composed, scaled and sent to the window. No SDL types.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,7 @@ struct DirtyGrid {
     static constexpr int MAX_COLS = MAX_W / CELL_W;
 
     int w = 0, h = 0;  // picture size
+    // Bit i of a cell: its pixel i (from the left) is marked.
     uint8_t cell[MAX_H][MAX_COLS] = {};
 
     int cols() const { return (w + CELL_W - 1) / CELL_W; }
@@ -38,31 +39,44 @@ struct DirtyGrid {
         int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
         const int x1 = x + rw > w ? w : x + rw, y1 = y + rh > h ? h : y + rh;
         if (x0 >= x1 || y0 >= y1) return;
-        for (int r = y0; r < y1; ++r) std::memset(&cell[r][x0 / CELL_W], 1, (x1 - 1) / CELL_W - x0 / CELL_W + 1);
+        const int c0 = x0 / CELL_W, c1 = (x1 - 1) / CELL_W;
+        for (int r = y0; r < y1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int a = c == c0 ? x0 - c * CELL_W : 0, b = c == c1 ? x1 - c * CELL_W : CELL_W;
+                cell[r][c] |= static_cast<uint8_t>((0xFFu >> (CELL_W - (b - a))) << a);
+            }
+        }
     }
 
-    // The cells of row y where two rows of 8-bit pixels differ. A cell is
+    // The pixels of row y where two rows of 8-bit pixels differ. A cell is
     // one 64-bit word, compared at once: every present compares the whole
-    // picture, and the page's memcmp goes four bytes at a time.
+    // picture, and the page's memcmp goes four bytes at a time. Only a cell
+    // that differs is looked at pixel by pixel.
     void mark_row_changes(int y, const uint8_t* now, const uint8_t* before) {
         static_assert(CELL_W == sizeof(uint64_t), "a cell is compared as one word");
         if (y < 0 || y >= h) return;
-        int c = 0, x = 0;
-        for (; x + CELL_W <= w; ++c, x += CELL_W) {
-            uint64_t a, b;
-            std::memcpy(&a, now + x, sizeof a);
-            std::memcpy(&b, before + x, sizeof b);
-            if (a != b) cell[y][c] = 1;
+        for (int c = 0, x = 0; x < w; ++c, x += CELL_W) {
+            const int n = w - x < CELL_W ? w - x : CELL_W;
+            if (n == CELL_W) {
+                uint64_t a, b;
+                std::memcpy(&a, now + x, sizeof a);
+                std::memcpy(&b, before + x, sizeof b);
+                if (a == b) continue;
+            }
+            uint8_t bits = 0;
+            for (int i = 0; i < n; ++i) bits |= static_cast<uint8_t>((now[x + i] != before[x + i]) << i);
+            cell[y][c] |= bits;
         }
-        if (x < w && std::memcmp(now + x, before + x, static_cast<size_t>(w - x)) != 0) cell[y][c] = 1;
     }
 };
 
-// Rectangles (at most max_rects) that together cover every marked cell:
+// Rectangles (at most max_rects) that together cover every marked pixel:
 // runs of marked rows, joined across gaps of up to ROW_GAP rows, each split
-// into runs of marked columns joined across gaps of up to COL_GAP cells.
-// Once the room is used up, further pieces are merged into the last
-// rectangle. Returns how many it wrote.
+// into runs of marked columns joined across gaps of up to COL_GAP cells,
+// from the first marked pixel of the run to its last (on the title's
+// sliding window a quarter fewer pixels than whole cells). Once the room
+// is used up, further pieces are merged into the last rectangle. Returns
+// how many it wrote.
 inline int dirty_rects(const DirtyGrid& g, PictureRect* out, int max_rects) {
     // Sending a short gap along costs less than another rectangle.
     constexpr int ROW_GAP = 4, COL_GAP = 2;
@@ -80,7 +94,11 @@ inline int dirty_rects(const DirtyGrid& g, PictureRect* out, int max_rects) {
         r.w = rx1 - r.x;
         r.h = ry1 - r.y;
     };
-    auto row_marked = [&](int y) { return std::memchr(g.cell[y], 1, static_cast<size_t>(cols)) != nullptr; };
+    auto row_marked = [&](int y) {
+        for (int c = 0; c < cols; ++c)
+            if (g.cell[y][c] != 0) return true;
+        return false;
+    };
     if (max_rects <= 0) return 0;
     for (int y = 0; y < g.h;) {
         if (!row_marked(y)) {
@@ -103,8 +121,12 @@ inline int dirty_rects(const DirtyGrid& g, PictureRect* out, int max_rects) {
             int end = c;  // last marked column of the run
             for (int k = c + 1; k < cols && k - end <= COL_GAP + 1; ++k)
                 if (any[k]) end = k;
-            const int x1 = (end + 1) * DirtyGrid::CELL_W;
-            add(c * DirtyGrid::CELL_W, first, x1 > g.w ? g.w : x1, last + 1);
+            // From the lowest bit of the run's first cell to the highest
+            // of its last.
+            int lo = 0, hi = DirtyGrid::CELL_W - 1;
+            while (!(any[c] >> lo & 1)) ++lo;
+            while (!(any[end] >> hi & 1)) --hi;
+            add(c * DirtyGrid::CELL_W + lo, first, end * DirtyGrid::CELL_W + hi + 1, last + 1);
             c = end + 1;
         }
         y = last + 1;
