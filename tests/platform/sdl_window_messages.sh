@@ -23,8 +23,9 @@ faults=0
 fault() { echo "window_messages: $*" >&2; faults=$((faults + 1)); }
 
 # A server of our own on a display it picks itself (-displayfd), so tests
-# running side by side never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# running side by side never share one; one that does not reset when its
+# last client leaves, since each case here starts a new one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "window_messages: Xvfb did not start" >&2; exit 1; }

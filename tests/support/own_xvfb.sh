@@ -16,7 +16,10 @@ own_xvfb() {
   local size=${1:-1280x1024}
   xvfb_number=$(mktemp)
   # The server writes its display's number once it takes connections.
-  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$xvfb_number" 2>/dev/null &
+  # -noreset: without it the server resets whenever its last client
+  # leaves (a probe, a game that ended), and a connection made meanwhile
+  # is refused.
+  Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp -noreset >"$xvfb_number" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$xvfb_number" ] && break
