@@ -12,36 +12,17 @@ work=$(mktemp -d /tmp/zeltox-messages.XXXXXX)
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "window_messages: $tool is missing" >&2; exit 77; }
 done
-xvfb_pid="" game_pid=""
+source "$(dirname "$0")/../support/own_xvfb.sh"
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  own_xvfb_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
 faults=0
 fault() { echo "window_messages: $*" >&2; faults=$((faults + 1)); }
 
-# A server of our own on a display it picks itself (-displayfd), so tests
-# running side by side never share one; one that does not reset when its
-# last client leaves, since each case here starts a new one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "window_messages: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+own_xvfb
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The first visible window named NAME within 15 s, or nothing.
-find_window() {
-  local win=""
-  for _ in $(seq 150); do
-    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  echo "$win"
-}
 
 # A session bus and sound servers nobody runs, so the outcome does not
 # depend on the machine's desktop; the sanitizers' leak report would only
@@ -57,7 +38,7 @@ if ls /dev/snd/pcmC*p >/dev/null 2>&1; then
 else
   "${run_env[@]}" "$game" --data "$data" --user-dir "$work/user" >"$work/sound.out" 2>"$work/sound.err" &
   game_pid=$!
-  win=$(find_window '^Zeltox$')
+  win=$(own_window)
   [ -n "$win" ] || fault "no window with the data set: $(cat "$work/sound.err")"
   sleep 0.5
   kill "$game_pid" 2>/dev/null
@@ -71,7 +52,7 @@ fi
 echo "== no data set, standard error not a terminal"
 "${run_env[@]}" ZELTOX_DATA="$work/none" "$game" >"$work/nodata.out" 2>"$work/nodata.err" &
 game_pid=$!
-box=$(find_window '^Zeltox$')
+box=$(own_window)
 [ -n "$box" ] || fault "no message box: $(cat "$work/nodata.err")"
 # Return on the box's button, again until it has taken it: a box just
 # mapped may not listen yet.
