@@ -97,3 +97,11 @@ void sound_render(int16_t* out, int frames);
 // commands and the status, but synthesises and mixes nothing: for time
 // nobody hears.
 void sound_skip(int frames);
+
+// How many frames, at most limit, are sure to pass (rendered or skipped)
+// before the status byte or word next changes; 0 when that cannot be told
+// ahead (calls not yet taken, a reset's fade, an effect playing). A piece's
+// events are run ahead on a copy of its sequencer, without a chip. For the
+// thread that renders, or a backend whose game thread also renders: the
+// page sleeps through a still screen's click-wait until then.
+uint64_t sound_frames_before_status_change(uint64_t limit);
