@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/common/key_text.h"
@@ -15,9 +16,13 @@
 
 namespace {
 
-// Sleep of a spinning poll when nothing waits to be presented; input ends
-// it at once.
-constexpr int64_t IDLE_WAIT_US = 50000;
+// Sleep of a spinning poll when nothing waits to be presented. What the
+// game looks at meanwhile changes only with input, which ends the sleep at
+// once, with a driver's status and with the time of day's second, whose
+// next changes end it too; the limit holds only where nothing else does.
+constexpr int64_t IDLE_WAIT_US = 1000000;
+// The step of an idle sleep where the next status change cannot be told.
+constexpr int64_t IDLE_STEP_US = 50000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
@@ -150,7 +155,8 @@ bool sdl_wait(int64_t max_us) {
 
 bool sdl_wait_idle(int64_t max_us) {
     if (sdl_window_changed()) return sdl_wait(max_us);
-    return wait_until(sdl_now_us() + max_us);
+    const int64_t left = std::min({max_us, web_audio_quiet_us(IDLE_STEP_US), web_time_of_day_quiet_us()});
+    return wait_until(sdl_now_us() + left);
 }
 
 void sdl_input_poll() {
