@@ -22,8 +22,9 @@
 // a ratio or a difference taken within each run; the load average is
 // printed beside, since other work on the machine moves the figures.
 //
-// The title and its floor are measured one right after the other, after
-// the same settling time, their order swapped from run to run (the floor
+// No figure is taken in a browser's first 40 s, when Chromium does work of
+// its own after its start. The title and its floor are measured one right
+// after the other, after the same settling time, their order swapped from run to run (the floor
 // takes the rate of presents the title has shown so far), so that a change
 // of the machine's load between them weighs on both alike.
 //
@@ -53,6 +54,11 @@ const SOUND_RATE = 49716;
 // background compiling of the wasm that has just become hot, which would
 // otherwise add a second's worth of a core to a still screen.
 const SETTLE_MS = 8000;
+// Chromium's own work after its start: some 30 s in, its interface renderer
+// (--top-chrome-webui) collects its garbage and the browser process runs
+// its databases' upkeep, 1 to 1.5 points of a core over two seconds, with
+// any page or none. No figure's window starts before this.
+const AFTER_START_MS = 40000;
 
 // Every process below root, root included.
 function tree(root) {
@@ -105,6 +111,7 @@ function snapshot(root) {
 // % of a core over seconds: all processes, by kind, and the busiest
 // renderer main thread (the page's: the others idle).
 async function measure(b) {
+    await sleep(b.started + AFTER_START_MS - Date.now());
     const s0 = snapshot(b.proc.pid), t0 = Date.now();
     await sleep(seconds * 1000);
     const s1 = snapshot(b.proc.pid), wall = (Date.now() - t0) / 1000;
@@ -119,8 +126,15 @@ async function measure(b) {
     return { all, main, kinds, audio: pct(s1.audio - s0.audio) };
 }
 
-async function open_page(url, hide) {
+// A fresh browser, its start noted for measure().
+async function launch() {
     const b = await Browser.launch({ width: 1280, height: 800 });
+    b.started = Date.now();
+    return b;
+}
+
+async function open_page(url, hide) {
+    const b = await launch();
     if (hide) await b.send('Page.addScriptToEvaluateOnNewDocument', { source: hide });
     await b.navigate(url);
     await b.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
@@ -165,7 +179,7 @@ const FLOOR_TONE = `<!DOCTYPE html><html lang="en"><title>worklet floor</title>
 
 // As long as the game's page settles: a browser just started does more.
 async function open_floor(url) {
-    const b = await Browser.launch({ width: 1280, height: 800 });
+    const b = await launch();
     await b.navigate(url);
     await sleep(SETTLE_MS);
     return b;
