@@ -69,6 +69,10 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
 // An effect is being output (the status word is non-zero).
 bool sound_voice_busy();
 
+// A status the game has handed over has changed since the game last read
+// it (its own calls count as read): the page's idle wait lets it look.
+bool sound_status_unread();
+
 // The emulated chip the FM driver plays on; the default after a reset is
 // OPL_CORE_DEFAULT. Only while no audio thread renders: the piece playing
 // and its instruments are forgotten.

@@ -41,6 +41,7 @@ bool clocked = false;    // the output's clock counts the frames
 int64_t silent_until_us = 0;
 int64_t position = 0;  // frames the stand-ins have passed
 int64_t origin = 0;    // position at the output clock's 0
+bool nudged = false;   // a changed status not yet read has had its short sleep
 
 void pass(int64_t frames) {
     while (frames > 0) {
@@ -111,6 +112,15 @@ void web_audio_tick() { keep_time(); }
 int64_t web_audio_quiet_us(int64_t step_us) {
     if (!audio_open) return INT64_MAX;  // nothing resident: no status to change
     if (rendering) return step_us;      // the output's chunks run the drivers between the game's wakes
+    // A change the game has yet to read: the poll that woke for it is not
+    // always the one before the read, so the next sleep is a moment only,
+    // once; a wait that never reads it steps on.
+    if (sound_status_unread()) {
+        if (nudged) return step_us;
+        nudged = true;
+        return 0;
+    }
+    nudged = false;
     const int64_t max_us = clocked ? QUIET_MAX_US : QUIET_SILENT_MAX_US;
     const uint64_t frames = sound_frames_before_status_change(static_cast<uint64_t>(max_us * SOUND_RATE / 1000000));
     if (frames == 0) return step_us;

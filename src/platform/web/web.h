@@ -67,7 +67,7 @@ void web_audio_tick();
 // How long the page may sleep before a driver's status can change (the
 // stand-ins' look-ahead; the game polls the music's status to start it
 // again): step_us where that cannot be told or the main thread renders,
-// INT64_MAX without a card.
+// 0 once for a change the game has yet to read, INT64_MAX without a card.
 int64_t web_audio_quiet_us(int64_t step_us);
 
 // How long until the time of day the game has read since the last call

@@ -143,6 +143,40 @@ TEST(SoundLookAhead, TheStatusHoldsForTheFramesItSaysAndNoLonger) {
     }
 }
 
+// What the page's idle wait asks before it sleeps long: whether a status
+// changed that the game has not read since.
+TEST(SoundLookAhead, AChangedStatusIsUnreadUntilTheGameReadsIt) {
+    for (const bool address : {true, false}) {
+        SCOPED_TRACE(address ? "status address handed over" : "no status address");
+        headless_reset();
+        headless_set_voice_driver(true);
+        sound_set_synthesis(false);
+        if (address) fm(call(1, 0, 0, STATUS_SEGMENT));
+        put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, sound_files::one_note(40)));
+        start_piece();
+        EXPECT_FALSE(sound_status_unread()) << "the game's own play call";
+        sound_skip(1000);
+        EXPECT_FALSE(sound_status_unread()) << "still playing";
+        sound_skip(2000);  // past the end
+        EXPECT_EQ(sound_status_unread(), address);
+        EXPECT_EQ(status(0), 0);
+        EXPECT_FALSE(sound_status_unread()) << "read";
+        put(VOICE_SEGMENT, sound_files::voc_tone(100));  // 10 ms
+        voice(3);
+        if (address) {
+            DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
+            sound_voice_call(&r);
+            EXPECT_FALSE(sound_status_unread()) << "not yet read, but unchanged since the call set it";
+        }
+        voice(6, 26);
+        sound_skip(1000);
+        EXPECT_EQ(sound_status_unread(), address) << "the effect ended";
+        status(2);
+        EXPECT_FALSE(sound_status_unread());
+        headless_reset();
+    }
+}
+
 // At the rate of whichever device the window opens, a piece and an effect
 // last as long in seconds as at the chip's own rate.
 TEST(SoundRate, PiecesAndEffectsLastAsLongAtAnyRate) {
