@@ -31,9 +31,9 @@
 //   node bench/web_cpu.mjs [WEB_DIR] [SECONDS] [RUNS] [--script-processor] [--old=OLD_WEB_DIR]
 //
 // --script-processor hides the AudioWorklet from the page, which then plays
-// through its fallback, for comparison. --old measures the title of a
-// second build (the page before a change) in the same runs, in turn with
-// the first and the floor, and prints it beside.
+// through its fallback, for comparison. --old measures the title and the
+// still screens of a second build (the page before a change) in the same
+// runs, in turn with the first and the floors, and prints them beside.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -230,7 +230,7 @@ fs.writeFileSync(path.join(floors_dir, 'canvas.html'), FLOOR_CANVAS);
 fs.writeFileSync(path.join(floors_dir, 'tone.html'), FLOOR_TONE);
 const server = await serve(web_dir), floors = await serve(floors_dir);
 const old_server = old_dir ? await serve(old_dir) : null;
-const results = { title: [], old: [], music: [], silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [],
+const results = { title: [], old: [], music: [], old_music: [], silent: [], old_silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [],
       firsts = [], floor_rates = [];
 const worklet_off = script_processor ? 'delete window.AudioWorkletNode;' : '';
 
@@ -261,6 +261,40 @@ async function canvas_floor() {
     }
 }
 
+// The still pass-code screen of the page at url, with the music playing
+// or in a page without Web Audio.
+async function still_of(url, music) {
+    const b = await open_page(url, music ? worklet_off : 'delete window.AudioContext; delete window.webkitAudioContext;');
+    try {
+        await to_pass_code(b);
+        const r = await measure(b);
+        if (!music) return r;
+        const path = await b.eval('Module.zeltoxAudioPath');
+        if (path !== (script_processor ? 'script' : 'worklet')) throw new Error(`the sound plays through "${path}"`);
+        // A page whose worklet synthesises has no synthesis on its main thread to time.
+        if (url === server.url &&
+            await b.eval('typeof Module.zeltoxAudioClock != "function" || Module.zeltoxAudioPath == "script"'))
+            synth.push(await synthesis(b));
+        return r;
+    } finally {
+        await b.close();
+    }
+}
+
+async function tone_floor() {
+    const b = await open_floor(`${floors.url}tone.html`);
+    try {
+        await b.until('window.toneReady', 'the tone worklet');
+        await b.mouse('mousePressed', 640, 400, 1);
+        await b.mouse('mouseReleased', 640, 400, 0);
+        await b.until('toneCtx.state == "running"', 'the tone to play');
+        await sleep(SETTLE_MS / 4);
+        return await measure(b);
+    } finally {
+        await b.close();
+    }
+}
+
 try {
     for (let run = 0; run < runs; ++run) {
         loads.push(load());
@@ -275,36 +309,16 @@ try {
         ];
         if (old_server) steps.push(async () => results.old.push(await title_of(old_server.url, null)));
         for (let i = 0; i < steps.length; ++i) await steps[(i + run) % steps.length]();
-        let b = await open_page(server.url, worklet_off);
-        try {
-            await to_pass_code(b);
-            results.music.push(await measure(b));
-            const path = await b.eval('Module.zeltoxAudioPath');
-            if (path !== (script_processor ? 'script' : 'worklet')) throw new Error(`the sound plays through "${path}"`);
-            // A page whose worklet synthesises has no synthesis on its main thread to time.
-            if (await b.eval('typeof Module.zeltoxAudioClock != "function" || Module.zeltoxAudioPath == "script"'))
-                synth.push(await synthesis(b));
-        } finally {
-            await b.close();
-        }
-        b = await open_page(server.url, 'delete window.AudioContext; delete window.webkitAudioContext;');
-        try {
-            await to_pass_code(b);
-            results.silent.push(await measure(b));
-        } finally {
-            await b.close();
-        }
-        b = await open_floor(`${floors.url}tone.html`);
-        try {
-            await b.until('window.toneReady', 'the tone worklet');
-            await b.mouse('mousePressed', 640, 400, 1);
-            await b.mouse('mouseReleased', 640, 400, 0);
-            await b.until('toneCtx.state == "running"', 'the tone to play');
-            await sleep(SETTLE_MS / 4);
-            results.tone.push(await measure(b));
-        } finally {
-            await b.close();
-        }
+        // The still screen with music and the tone's page, in an order
+        // that turns as the title's does; then the screen without Web Audio.
+        const with_music = [
+            async () => results.music.push(await still_of(server.url, true)),
+            async () => results.tone.push(await tone_floor()),
+        ];
+        if (old_server) with_music.push(async () => results.old_music.push(await still_of(old_server.url, true)));
+        for (let i = 0; i < with_music.length; ++i) await with_music[(i + run) % with_music.length]();
+        results.silent.push(await still_of(server.url, false));
+        if (old_server) results.old_silent.push(await still_of(old_server.url, false));
     }
 } finally {
     await server.close();
@@ -333,7 +347,12 @@ if (old_server) {
 }
 console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
             `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
+if (old_server) {
+    const old_pts = per_run((i) => results.old_music[i].all - results.tone[i].all);
+    console.log(`| still screen, music, --old page | ${pct(median(all('old_music')))} | | +${old_pts.toFixed(1)} points | |`);
+}
 console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
+if (old_server) console.log(`| still screen, no Web Audio, --old page | ${pct(median(all('old_silent')))} | | | |`);
 console.log(`| still screen, music: the audio thread alone | ${pct(median(results.music.map((r) => r.audio)))} | ` +
             `${pct(median(results.tone.map((r) => r.audio)))}: the tone's | | |`);
 console.log(`| OPL synthesis alone, main-thread wasm | ${synth.length ? pct(median(synth)) : 'none: the worklet synthesises'} | | | |`);
@@ -342,7 +361,9 @@ console.log(`| navigation to the first title picture | ${(median(firsts) / 1000)
 console.log('');
 const names = {
     title: 'title (animated)', old: 'title (animated), --old page', music: 'pass-code screen (still), music playing',
-    silent: 'pass-code screen (still), no Web Audio', canvas: 'canvas floor', tone: 'worklet floor',
+    old_music: 'pass-code screen (still), music playing, --old page',
+    silent: 'pass-code screen (still), no Web Audio', old_silent: 'pass-code screen (still), no Web Audio, --old page',
+    canvas: 'canvas floor', tone: 'worklet floor',
 };
 for (const [k, rs] of Object.entries(results)) {
     if (rs.length === 0) continue;
