@@ -329,6 +329,7 @@ try {
 
 const all = (k) => results[k].map((r) => r.all);
 const pct = (v) => `${v.toFixed(1)} %`;
+const points = (v) => `${v < 0 ? '' : '+'}${v.toFixed(1)} points`;
 const per_run = (f) => median(results.title.map((_, i) => f(i)));
 const title_x = per_run((i) => results.title[i].all / results.canvas[i].all);
 const music_pts = per_run((i) => results.music[i].all - results.tone[i].all);
@@ -346,10 +347,10 @@ if (old_server) {
     console.log(`| animated title, --old page | ${pct(median(all('old')))} | | ${old_x.toFixed(2)} x | |`);
 }
 console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
-            `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
+            `${SOUND_RATE} Hz | ${points(music_pts)} | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
 if (old_server) {
     const old_pts = per_run((i) => results.old_music[i].all - results.tone[i].all);
-    console.log(`| still screen, music, --old page | ${pct(median(all('old_music')))} | | +${old_pts.toFixed(1)} points | |`);
+    console.log(`| still screen, music, --old page | ${pct(median(all('old_music')))} | | ${points(old_pts)} | |`);
 }
 console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
 if (old_server) console.log(`| still screen, no Web Audio, --old page | ${pct(median(all('old_silent')))} | | | |`);
