@@ -30,7 +30,7 @@ using Bytes = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;  // stereo frames
 
 // From the cheapest to the dearest, as bench/sound measures them.
-constexpr OplCore CORES_BY_COST[] = {OPL_SATOH, OPL_WOODY, OPL_KEN, OPL_NUKED};
+constexpr OplCore CORES_BY_COST[] = {OPL_SATOH, OPL_LEAN, OPL_WOODY, OPL_KEN, OPL_NUKED};
 constexpr int PIECE_SECONDS = 12;
 constexpr int LATE_FRAMES = SOUND_RATE * 5 / 1000;
 // How much further from Nuked a core may be than late Nuked, in the
