@@ -271,12 +271,26 @@ inline bool dead(const LeanSlot& s) { return s.key == 0 && s.env == 511 && s.sta
 
 inline int32_t feedback(const LeanSlot& m, int amount) { return amount ? (m.prev + m.out) >> (9 - amount) : 0; }
 
+// The 23-bit noise register after steps of its shift (each taking in bit
+// 0 xor bit 14 at the top), up to nine at a time.
+constexpr int NOISE_STEPS = 36;
+
+inline uint32_t noise_after(uint32_t n, int steps) {
+    while (steps > 0) {
+        const int k = std::min(steps, 9);
+        const uint32_t in = ((n >> 14) ^ n) & ((1u << k) - 1);
+        n = (n >> k) | (in << (23 - k));
+        steps -= k;
+    }
+    return n;
+}
+
 // The most samples in a block: the tremolo holds still for 64.
 constexpr int BLOCK = 64;
 
 struct Block {
     const uint8_t* shifts[BLOCK];
-    uint8_t noise[BLOCK];
+    uint8_t noise[BLOCK], snare_noise[BLOCK];
     uint16_t tremolo;
 };
 
@@ -314,10 +328,10 @@ void run_rhythm(const Tables& t, LeanOpl& chip, const Block& b, int32_t* mix, in
         // of the hi-hat's and the cymbal's and from the noise.
         const uint32_t hh = hihat.phase >> 9, cy = cymbal.phase >> 9;
         const uint32_t mix_bit = (((hh >> 2) ^ (hh >> 7)) | ((hh >> 3) ^ (cy >> 5)) | ((cy >> 3) ^ (cy >> 5))) & 1;
-        const uint32_t noise = b.noise[i], bit8 = (hh >> 8) & 1;
-        const uint32_t hihat_at = (mix_bit << 9) | ((mix_bit ^ noise) ? 0xd0 : 0x34);
-        const uint32_t snare_at = (bit8 << 9) | ((bit8 ^ noise) << 8);
-        const uint32_t cymbal_at = (mix_bit << 9) | 0x80;
+        const uint32_t bit8 = (hh >> 8) & 1;
+        const uint32_t hihat_at = (mix_bit << 9) | ((mix_bit ^ b.noise[i]) ? 0xd0 : 0x34);
+        const uint32_t snare_at = (bit8 << 9) | ((bit8 ^ b.snare_noise[i]) << 8);
+        const uint32_t cymbal_at = (mix_bit << 9) | 0x100;
         sum += run_slot(t, chip, hihat, shifts, b.tremolo, hihat_at, false);
         sum += run_slot(t, chip, chip.slot[TOM], shifts, b.tremolo, 0, true);
         sum += run_slot(t, chip, chip.slot[SNARE], shifts, b.tremolo, snare_at, false);
@@ -338,9 +352,12 @@ void run_block(LeanOpl& chip, int32_t* mix, int n) {
             row = zeros > 12 ? 14 : zeros + 1;
         }
         b.shifts[i] = t.shift[row][chip.eg_timer & 3];
-        b.noise[i] = static_cast<uint8_t>(chip.noise & 1);
-        const uint32_t bit = ((chip.noise >> 14) ^ chip.noise) & 1;
-        chip.noise = (chip.noise >> 1) | (bit << 22);
+        // The noise register steps once for each of the 36 operator slots
+        // a sample (an OPL3's count); the hi-hat reads it at the 14th,
+        // the snare at the 17th.
+        b.noise[i] = static_cast<uint8_t>(noise_after(chip.noise, HIHAT) & 1);
+        b.snare_noise[i] = static_cast<uint8_t>(noise_after(chip.noise, SNARE) & 1);
+        chip.noise = noise_after(chip.noise, NOISE_STEPS);
     }
     const int tp = chip.tremolo_pos;
     b.tremolo = static_cast<uint16_t>((tp < TREMOLO_STEPS / 2 ? tp : TREMOLO_STEPS - tp) >> (chip.deep_tremolo ? 2 : 4));
