@@ -130,7 +130,7 @@ constexpr OptionRow OPTIONS[] = {
      .value_name = "NAME",
      .words = "woody|nuked|satoh|ken|lean",
      .fallback = "lean",
-     .help = "the emulated FM chip; nuked is the most exact, at three times the cost"},
+     .help = "the emulated FM chip; nuked is the most exact, at six times the cost"},
     // Asked for per run, so neither has a key.
     {.flag = "--record",
      .kind = OPTION_TEXT,
