@@ -294,9 +294,9 @@ struct Block {
     uint16_t tremolo;
 };
 
-void run_channel(const Tables& t, const LeanOpl& chip, int c, const Block& b, int32_t* mix, int n) {
-    LeanSlot& m = const_cast<LeanSlot&>(chip.slot[modulator_of(c)]);
-    LeanSlot& k = const_cast<LeanSlot&>(chip.slot[modulator_of(c) + 3]);
+void run_channel(const Tables& t, LeanOpl& chip, int c, const Block& b, int32_t* mix, int n) {
+    LeanSlot& m = chip.slot[modulator_of(c)];
+    LeanSlot& k = chip.slot[modulator_of(c) + 3];
     if (dead(m) && dead(k)) return;
     const LeanChannel& ch = chip.channel[c];
     const int fb = ch.feedback;
