@@ -294,22 +294,92 @@ struct Block {
     uint16_t tremolo;
 };
 
-void run_channel(const Tables& t, LeanOpl& chip, int c, const Block& b, int32_t* mix, int n) {
+// Whether an operator gives nothing all through a block: past the point
+// where every phase gives zero, and, outside the attack, only falling.
+inline bool silent_for_block(const LeanSlot& s) { return s.level >= INAUDIBLE && s.stage != ATTACK; }
+
+// A block of a silent operator: its envelope and its phase go on.
+inline void advance(const LeanOpl& chip, LeanSlot& s, const Block& b, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int shift = b.shifts[i][s.rate];
+        if (shift) step(chip, s, shift, b.tremolo);
+    }
+    s.phase += s.step * static_cast<uint32_t>(n);
+    s.prev = s.out = 0;
+}
+
+// A sounding channel's sample: both operators, as its connection joins them.
+inline int32_t channel_sample(const Tables& t, const LeanOpl& chip, LeanSlot& m, LeanSlot& k, const LeanChannel& ch,
+                              const uint8_t* shifts, uint16_t tremolo) {
+    const int32_t mo = run_slot(t, chip, m, shifts, tremolo, static_cast<uint32_t>(feedback(m, ch.feedback)), true);
+    if (ch.additive) return mo + run_slot(t, chip, k, shifts, tremolo, 0, true);
+    return run_slot(t, chip, k, shifts, tremolo, static_cast<uint32_t>(mo), true);
+}
+
+// A channel's block, unless both its operators sound: then it is left for
+// run_sounding and false.
+bool run_channel(const Tables& t, LeanOpl& chip, int c, const Block& b, int32_t* mix, int n) {
     LeanSlot& m = chip.slot[modulator_of(c)];
     LeanSlot& k = chip.slot[modulator_of(c) + 3];
-    if (dead(m) && dead(k)) return;
+    if (dead(m) && dead(k)) return true;
     const LeanChannel& ch = chip.channel[c];
     const int fb = ch.feedback;
-    if (ch.additive) {
+    const bool m_quiet = silent_for_block(m), k_quiet = silent_for_block(k);
+    if (!m_quiet && !k_quiet) return false;
+    // A silent carrier: the modulator is only heard by itself, through
+    // its feedback; in the other connection each operator on its own.
+    if (k_quiet && (ch.additive ? m_quiet : m_quiet || fb == 0)) {
+        advance(chip, m, b, n);
+        advance(chip, k, b, n);
+        return true;
+    }
+    if (k_quiet) {
+        int32_t out[BLOCK];
         for (int i = 0; i < n; ++i) {
-            const int32_t mo = run_slot(t, chip, m, b.shifts[i], b.tremolo, static_cast<uint32_t>(feedback(m, fb)), true);
-            mix[i] += mo + run_slot(t, chip, k, b.shifts[i], b.tremolo, 0, true);
+            out[i] = run_slot(t, chip, m, b.shifts[i], b.tremolo, static_cast<uint32_t>(feedback(m, fb)), true);
         }
-    } else {
+        advance(chip, k, b, n);
+        if (ch.additive) {
+            for (int i = 0; i < n; ++i) mix[i] += out[i];
+        }
+        return true;
+    }
+    // The modulator silent (with a sounding carrier, additive or not, it
+    // gives the carrier no modulation).
+    advance(chip, m, b, n);
+    for (int i = 0; i < n; ++i) mix[i] += run_slot(t, chip, k, b.shifts[i], b.tremolo, 0, true);
+    return true;
+}
+
+// The channels whose operators both sound, two at a time: a modulator's
+// feedback makes each sample wait for the one before, and two channels'
+// chains side by side keep the processor busy while each waits.
+void run_sounding(const Tables& t, LeanOpl& chip, const int* channels, int count, const Block& b, int32_t* mix,
+                  int n) {
+    int at = 0;
+    for (; at + 1 < count; at += 2) {
+        const int c1 = channels[at], c2 = channels[at + 1];
+        LeanSlot& m1 = chip.slot[modulator_of(c1)];
+        LeanSlot& k1 = chip.slot[modulator_of(c1) + 3];
+        LeanSlot& m2 = chip.slot[modulator_of(c2)];
+        LeanSlot& k2 = chip.slot[modulator_of(c2) + 3];
+        const LeanChannel ch1 = chip.channel[c1], ch2 = chip.channel[c2];
+        int32_t out[BLOCK];
         for (int i = 0; i < n; ++i) {
-            const int32_t mo = run_slot(t, chip, m, b.shifts[i], b.tremolo, static_cast<uint32_t>(feedback(m, fb)), true);
-            mix[i] += run_slot(t, chip, k, b.shifts[i], b.tremolo, static_cast<uint32_t>(mo), true);
+            const uint8_t* shifts = b.shifts[i];
+            out[i] = channel_sample(t, chip, m1, k1, ch1, shifts, b.tremolo) +
+                     channel_sample(t, chip, m2, k2, ch2, shifts, b.tremolo);
         }
+        for (int i = 0; i < n; ++i) mix[i] += out[i];
+    }
+    if (at < count) {
+        const int c = channels[at];
+        LeanSlot& m = chip.slot[modulator_of(c)];
+        LeanSlot& k = chip.slot[modulator_of(c) + 3];
+        const LeanChannel ch = chip.channel[c];
+        int32_t out[BLOCK];
+        for (int i = 0; i < n; ++i) out[i] = channel_sample(t, chip, m, k, ch, b.shifts[i], b.tremolo);
+        for (int i = 0; i < n; ++i) mix[i] += out[i];
     }
 }
 
@@ -354,10 +424,13 @@ void run_block(LeanOpl& chip, int32_t* mix, int n) {
         b.shifts[i] = t.shift[row][chip.eg_timer & 3];
         // The noise register steps once for each of the 36 operator slots
         // a sample (an OPL3's count); the hi-hat reads it at the 14th,
-        // the snare at the 17th.
-        b.noise[i] = static_cast<uint8_t>(noise_after(chip.noise, HIHAT) & 1);
-        b.snare_noise[i] = static_cast<uint8_t>(noise_after(chip.noise, SNARE) & 1);
-        chip.noise = noise_after(chip.noise, NOISE_STEPS);
+        // the snare at the 17th. Nobody hears it outside the rhythm
+        // section, where it rests.
+        if (chip.rhythm) {
+            b.noise[i] = static_cast<uint8_t>(noise_after(chip.noise, HIHAT) & 1);
+            b.snare_noise[i] = static_cast<uint8_t>(noise_after(chip.noise, SNARE) & 1);
+            chip.noise = noise_after(chip.noise, NOISE_STEPS);
+        }
     }
     const int tp = chip.tremolo_pos;
     b.tremolo = static_cast<uint16_t>((tp < TREMOLO_STEPS / 2 ? tp : TREMOLO_STEPS - tp) >> (chip.deep_tremolo ? 2 : 4));
@@ -367,7 +440,12 @@ void run_block(LeanOpl& chip, int32_t* mix, int n) {
     }
     std::fill(mix, mix + n, 0);
     const int melodic = chip.rhythm ? 6 : 9;
-    for (int c = 0; c < melodic; ++c) run_channel(t, chip, c, b, mix, n);
+    int sounding[9];
+    int count = 0;
+    for (int c = 0; c < melodic; ++c) {
+        if (!run_channel(t, chip, c, b, mix, n)) sounding[count++] = c;
+    }
+    run_sounding(t, chip, sounding, count, b, mix, n);
     if (chip.rhythm) run_rhythm(t, chip, b, mix, n);
     const uint32_t before = chip.timer;
     chip.timer += static_cast<uint32_t>(n);
