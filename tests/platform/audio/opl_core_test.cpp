@@ -365,7 +365,9 @@ TEST(OplCores, LeanIsAsCloseToNukedAsWoodyOnTheDrumsAndEffects) {
         const Distance d = distance(reference, render_writes(&spaced_lean, writes, frames));
         std::printf("%-15s %5d Hz: lean %.2f dB, envelope %.3f, level %+.2f dB; woody %.2f dB; late Nuked envelope %.3f\n",
                     c.what, c.rate, d.spectral_db, d.envelope, d.level_db, bar.spectral_db, far.envelope);
-        if (!c.noise) EXPECT_LE(d.spectral_db, bar.spectral_db + SPECTRAL_SLACK_DB);
+        if (!c.noise) {
+            EXPECT_LE(d.spectral_db, bar.spectral_db + SPECTRAL_SLACK_DB);
+        }
         EXPECT_GE(d.envelope, far.envelope);
         EXPECT_LT(std::fabs(d.level_db), LEVEL_DB);
     }
