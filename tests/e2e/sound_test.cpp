@@ -144,7 +144,7 @@ TEST_F(SoundE2E, TheSameSessionGivesTheSameBytesOnEachCore) {
     const e2e::RunResult plain = box.run(SESSION);
     ASSERT_EQ(plain.status, 3);
     std::vector<std::string> heard;
-    for (const char* core : {"woody", "nuked", "satoh", "ken"}) {
+    for (const char* core : {"woody", "nuked", "satoh", "ken", "lean"}) {
         SCOPED_TRACE(core);
         const e2e::RunResult a = run(SESSION, "a.wav", {"--opl", core});
         const e2e::RunResult b = run(SESSION, "b.wav", {"--opl", core});

@@ -202,7 +202,7 @@ TEST(Settings, BadArgumentsSayWhichAndWhy) {
         {{"--data="}, "--data takes a directory, not ''"},
         {{"--no-music=no"}, "--no-music=no"},
         {{"--scale", "2", "--bogus", "--help"}, "--bogus"},
-        {{"--opl", "opl3"}, "woody, nuked, satoh or ken"},
+        {{"--opl", "opl3"}, "woody, nuked, satoh, ken or lean"},
         {{"--opl"}, "--opl needs a value"},
     };
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST(Settings, HelpListsEveryFlag) {
           "  window-size = WIDTHxHEIGHT, at least 320x240", "  integer-scale = yes or no",
           "  renderer = software or gpu (--renderer)\n", "  data = a directory (--data)\n", "  user-dir = a directory",
           "  music = yes or no (--no-music: no)\n", "  effects = yes or no (--no-effects: no)\n",
-          "  opl = woody, nuked, satoh or ken (--opl)\n", "  music-volume = a whole number 0..100",
+          "  opl = woody, nuked, satoh, ken or lean (--opl)\n", "  music-volume = a whole number 0..100",
           "  effects-volume = a whole number 0..100"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
     for (const char* not_a_key : {"  record =", "  config =", "  help ="})

@@ -24,7 +24,7 @@ const char* const USAGE =
     "         [--shots DIR] [--console FILE]\n"
     "         [--trace FILE] [--time YYYY-MM-DDTHH:MM:SS] [--env NAME=VALUE]...\n"
     "         [--fm-driver on|off] [--fm-vector N] [--free-memory N] [--max-ms N]\n"
-    "         [--voice-driver on|off] [--audio-out FILE.wav] [--opl woody|nuked|satoh|ken]\n"
+    "         [--voice-driver on|off] [--audio-out FILE.wav] [--opl woody|nuked|satoh|ken|lean]\n"
     "         [--record FILE.zrec | --replay FILE.zrec]\n";
 
 enum RunnerOption {
@@ -134,8 +134,8 @@ constexpr OptionRow OPTIONS[] = {
     {.flag = "--opl",
      .kind = OPTION_CHOICE,
      .value_name = "NAME",
-     .words = "woody|nuked|satoh|ken",
-     .fallback = "woody",
+     .words = "woody|nuked|satoh|ken|lean",
+     .fallback = "lean",
      .help = "the emulated FM chip the music plays on"},
     {.flag = "--record", .kind = OPTION_TEXT, .value_name = "FILE.zrec", .help = "journal the session, for --replay"},
     {.flag = "--replay",

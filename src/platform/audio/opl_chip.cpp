@@ -2,6 +2,8 @@
 // by default; the stand-in drives one.
 #include "platform/audio/opl_chip.h"
 
+#include "platform/audio/lean_opl.h"
+
 #include <adplug/emuopl.h>
 #include <adplug/kemuopl.h>
 #include <adplug/nemuopl.h>
@@ -176,6 +178,25 @@ private:
     Parked parked_[OPL2_CHANNELS] = {};
 };
 
+// Our own core behind AdPlug's interface.
+class LeanChip : public Copl {
+public:
+    explicit LeanChip(int rate) : rate_(rate) { init(); }
+    void write(int reg, int val) override {
+        if (currChip == 0) lean_opl_write(&chip_, reg, val);
+    }
+    void init() override {
+        lean_opl_reset(&chip_, rate_);
+        currChip = 0;
+        currType = TYPE_OPL2;
+    }
+    void update(short* buf, int samples) override { lean_opl_render(&chip_, buf, samples); }
+
+private:
+    LeanOpl chip_;
+    int rate_;
+};
+
 }  // namespace
 
 extern "C" int zeltox_opl_rand(void) { return next_noise(); }
@@ -198,6 +219,7 @@ Copl* opl_chip_make(OplCore core, int rate) {
         return chip;
     }
     case OPL_KEN: return new CKemuopl(rate, true, true);
+    case OPL_LEAN: return new LeanChip(rate);
     case OPL_WOODY:
     case OPL_CORE_COUNT: break;
     }

@@ -147,7 +147,7 @@ void headless_set_voice_driver(bool on);
 bool headless_set_audio_out(const char* path);
 
 // The emulated chip the music plays on, by its name (woody, nuked, satoh,
-// ken); a reset chooses the default. False, changing nothing, for another
+// ken, lean); a reset chooses the default. False, changing nothing, for another
 // name.
 bool headless_set_opl(const char* name);
 

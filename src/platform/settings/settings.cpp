@@ -128,9 +128,9 @@ constexpr OptionRow OPTIONS[] = {
      .key = "opl",
      .kind = OPTION_CHOICE,
      .value_name = "NAME",
-     .words = "woody|nuked|satoh|ken",
-     .fallback = "woody",
-     .help = "the emulated FM chip; nuked is the most exact, at three times the cost"},
+     .words = "woody|nuked|satoh|ken|lean",
+     .fallback = "lean",
+     .help = "the emulated FM chip; nuked is the most exact, at six times the cost"},
     // Asked for per run, so neither has a key.
     {.flag = "--record",
      .kind = OPTION_TEXT,

@@ -11,11 +11,14 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/cmf_sequencer.h"
@@ -30,12 +33,14 @@ using Bytes = std::vector<uint8_t>;
 using Samples = std::vector<int16_t>;  // stereo frames
 
 // From the cheapest to the dearest, as bench/sound measures them.
-constexpr OplCore CORES_BY_COST[] = {OPL_SATOH, OPL_WOODY, OPL_KEN, OPL_NUKED};
+constexpr OplCore CORES_BY_COST[] = {OPL_SATOH, OPL_LEAN, OPL_WOODY, OPL_KEN, OPL_NUKED};
 constexpr int PIECE_SECONDS = 12;
 constexpr int LATE_FRAMES = SOUND_RATE * 5 / 1000;
 // How much further from Nuked a core may be than late Nuked, in the
 // median log-spectral distance.
 constexpr double SPECTRAL_SLACK_DB = 0.3;
+// Nuked takes the writes made at one time a frame or two apart.
+constexpr uint64_t NUKED_WRITE_SPACING = 2;
 
 unsigned le16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
@@ -47,11 +52,16 @@ Bytes read(const std::string& path) {
 Bytes piece(int n) { return read(std::string(ZELTOX_DATA_DIR) + "/ZELO" + std::to_string(n) + ".MSD"); }
 
 // A chip whose register writes take effect a fixed number of frames after
-// they are made.
+// they are made, and at least spacing frames after each other (as Nuked's
+// own write buffer spaces them).
 class LateOpl : public Copl {
 public:
-    LateOpl(Copl* chip, uint64_t delay) : chip_(chip), delay_(delay) {}
-    void write(int reg, int value) override { pending_.push_back({now_ + delay_, reg, value}); }
+    LateOpl(Copl* chip, uint64_t delay, uint64_t spacing = 0) : chip_(chip), delay_(delay), spacing_(spacing) {}
+    void write(int reg, int value) override {
+        const uint64_t at = std::max(now_ + delay_, last_ + spacing_);
+        last_ = at;
+        pending_.push_back({at, reg, value});
+    }
     void init() override { chip_->init(); }
     void update(short* buf, int frames) override {
         while (frames > 0) {
@@ -74,8 +84,8 @@ private:
         int reg, value;
     };
     Copl* chip_;
-    uint64_t delay_;
-    uint64_t now_ = 0;
+    uint64_t delay_, spacing_;
+    uint64_t now_ = 0, last_ = 0;
     std::deque<Write> pending_;
 };
 
@@ -108,9 +118,11 @@ Samples render_core(const Bytes& file, OplCore core, int late_frames = 0) {
     return render(file, &late, PIECE_SECONDS);
 }
 
+// The chip's output is mono; Nuked gives its right side a sample after
+// the left, so averaging the two would filter its highs: the left alone.
 std::vector<double> mono(const Samples& s) {
     std::vector<double> m(s.size() / 2);
-    for (size_t i = 0; i < m.size(); ++i) m[i] = (s[2 * i] + s[2 * i + 1]) / 2.0;
+    for (size_t i = 0; i < m.size(); ++i) m[i] = s[2 * i];
     return m;
 }
 
@@ -246,6 +258,118 @@ TEST(OplCores, WoodyParkingSilentChannelsChangesNoSample) {
             EXPECT_EQ(differs, a.end()) << "piece " << n << " at " << rate << " Hz differs from frame "
                                         << (differs - a.begin()) / 2;
         }
+    }
+}
+
+// A register stream of what the forged pieces leave out, in 150 ms steps:
+// the rhythm section's drums (those in the mask), and with melodic on two
+// melodic channels with tremolo and vibrato at both depths, the four
+// waveforms, feedback, both connections and the second key code bit.
+struct Write {
+    uint32_t frame;
+    int reg, value;
+};
+
+std::vector<Write> drums_and_effects(int rate, int drums, bool melodic, uint32_t* frames) {
+    std::vector<Write> w;
+    auto at = [&](uint32_t frame, std::initializer_list<std::pair<int, int>> regs) {
+        for (const auto& [reg, value] : regs) w.push_back({frame, reg, value});
+    };
+    at(0, {{0x01, 0x20}, {0x08, 0x40}});
+    at(0, {{0x20, 0xe1}, {0x23, 0xa1}, {0x40, 0x1a}, {0x43, 0x00}, {0x60, 0xf3}, {0x63, 0xf2}, {0x80, 0x57},
+           {0x83, 0x37}, {0xc0, 0x0c}, {0x21, 0x42}, {0x24, 0xc2}, {0x41, 0x88}, {0x44, 0x05}, {0x61, 0x85},
+           {0x64, 0x73}, {0x81, 0x24}, {0x84, 0x16}, {0xc1, 0x07}});
+    // Bass drum (channel 6), hi-hat and snare (7), tom and cymbal (8).
+    at(0, {{0x30, 0x00}, {0x33, 0x01}, {0x50, 0x0b}, {0x53, 0x00}, {0x70, 0xa8}, {0x73, 0xd6}, {0x90, 0x4c},
+           {0x93, 0x4f}, {0xc6, 0x08}, {0x31, 0x01}, {0x51, 0x00}, {0x71, 0xf8}, {0x91, 0xb7}, {0x34, 0x01},
+           {0x54, 0x03}, {0x74, 0xf8}, {0x94, 0xb6}, {0x32, 0x05}, {0x52, 0x06}, {0x72, 0xf6}, {0x92, 0x55},
+           {0x35, 0x01}, {0x55, 0x00}, {0x75, 0xf8}, {0x95, 0xb5}, {0xa6, 0x57}, {0xb6, 0x09}, {0xa7, 0x03},
+           {0xb7, 0x0a}, {0xa8, 0x57}, {0xb8, 0x09}});
+    const uint32_t step = static_cast<uint32_t>(rate) * 150 / 1000;
+    constexpr int STEPS = 32;
+    for (int i = 0; i < STEPS; ++i) {
+        const uint32_t f = static_cast<uint32_t>(i + 1) * step;
+        const int depth = (i / 8) % 2 ? 0xc0 : 0x00;  // deep tremolo and vibrato in alternate bars
+        int hits = 0x01;                             // the hi-hat on every step
+        if (i % 4 == 0) hits |= 0x10;
+        if (i % 4 == 2) hits |= 0x08;
+        if (i % 8 == 7) hits |= 0x04;
+        if (i % 8 == 3) hits |= 0x02;
+        at(f, {{0xbd, depth | 0x20}});
+        at(f + 8, {{0xbd, depth | 0x20 | (hits & drums)}});
+        if (melodic && i % 4 == 0) {
+            const int wave = (i / 4) % 4;
+            at(f, {{0xb0, 0x00}, {0xb1, 0x00}, {0xe0, wave}, {0xe3, (wave + 1) % 4}, {0xe1, (wave + 2) % 4},
+                   {0xe4, (wave + 3) % 4}});
+            at(f + 8, {{0xa0, 0x98}, {0xb0, 0x31}, {0xa1, 0x6b}, {0xb1, 0x2e + (i / 4) % 2}});
+        }
+    }
+    *frames = (STEPS + 1) * step;
+    return w;
+}
+
+Samples render_writes(Copl* chip, const std::vector<Write>& writes, uint32_t frames) {
+    opl_chip_noise_reset();
+    chip->init();
+    Samples out(static_cast<size_t>(frames) * 2);
+    uint32_t at = 0;
+    size_t next = 0;
+    while (at < frames) {
+        while (next < writes.size() && writes[next].frame <= at) {
+            chip->write(writes[next].reg, writes[next].value);
+            ++next;
+        }
+        uint32_t n = std::min(256u, frames - at);
+        if (next < writes.size()) n = std::min(n, writes[next].frame - at);
+        chip->update(&out[2 * at], static_cast<int>(n));
+        at += n;
+    }
+    return out;
+}
+
+// Our own core on what the pieces do not play, against Nuked, at the
+// chip's rate and at a sound card's, its writes spaced as Nuked spaces
+// them: no further from Nuked than the woody core (which the closeness
+// rule chose before), as loud as Nuked, and following Nuked's loudness at
+// least as well as late Nuked does. The hi-hat alone is a noise whose
+// fine structure hangs on where in its sequence each hit falls: its
+// loudness is compared, not its spectrum.
+TEST(OplCores, LeanIsAsCloseToNukedAsWoodyOnTheDrumsAndEffects) {
+    struct Case {
+        const char* what;
+        int drums;
+        bool melodic;
+        int rate;
+        bool noise = false;
+    };
+    constexpr double LEVEL_DB = 0.5;
+    const Case cases[] = {
+        {"melodic effects", 0, true, SOUND_RATE},  {"bass drum", 0x10, false, SOUND_RATE},
+        {"snare", 0x08, false, SOUND_RATE},        {"tom", 0x04, false, SOUND_RATE},
+        {"cymbal", 0x02, false, SOUND_RATE},       {"hi-hat", 0x01, false, SOUND_RATE, true},
+        {"everything", 0x1f, true, SOUND_RATE},    {"everything", 0x1f, true, 48000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.rate));
+        uint32_t frames = 0;
+        const std::vector<Write> writes = drums_and_effects(c.rate, c.drums, c.melodic, &frames);
+        std::unique_ptr<Copl> nuked(opl_chip_make(OPL_NUKED, c.rate));
+        const Samples reference = render_writes(nuked.get(), writes, frames);
+        LateOpl late(nuked.get(), static_cast<uint64_t>(c.rate) * 5 / 1000);
+        const Distance far = distance(reference, render_writes(&late, writes, frames));
+        std::unique_ptr<Copl> woody(opl_chip_make(OPL_WOODY, c.rate));
+        LateOpl spaced_woody(woody.get(), 0, NUKED_WRITE_SPACING);
+        const Distance bar = distance(reference, render_writes(&spaced_woody, writes, frames));
+        std::unique_ptr<Copl> lean(opl_chip_make(OPL_LEAN, c.rate));
+        LateOpl spaced_lean(lean.get(), 0, NUKED_WRITE_SPACING);
+        const Distance d = distance(reference, render_writes(&spaced_lean, writes, frames));
+        std::printf("%-15s %5d Hz: lean %.2f dB, envelope %.3f, level %+.2f dB; woody %.2f dB; late Nuked envelope %.3f\n",
+                    c.what, c.rate, d.spectral_db, d.envelope, d.level_db, bar.spectral_db, far.envelope);
+        if (!c.noise) {
+            EXPECT_LE(d.spectral_db, bar.spectral_db + SPECTRAL_SLACK_DB);
+        }
+        EXPECT_GE(d.envelope, far.envelope);
+        EXPECT_LT(std::fabs(d.level_db), LEVEL_DB);
     }
 }
 
