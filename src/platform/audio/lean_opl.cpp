@@ -246,12 +246,13 @@ inline void step(const LeanOpl& chip, LeanSlot& s, int shift, uint16_t tremolo) 
     set_level(s, tremolo);
 }
 
+// The sum stays below 2^13: a flat part is 0x1000 and the attenuation at
+// most 511 x 8.
 inline int32_t output(const Tables& t, const LeanSlot& s, uint32_t at) {
     const uint16_t w = t.wave[s.wave][at & 0x3ff];
-    uint32_t sum = (w & 0x1fffu) + (static_cast<uint32_t>(s.level) << 3);
-    if (sum > 0x1fff) sum = 0x1fff;
+    const uint32_t sum = (w & 0x1fffu) + (static_cast<uint32_t>(s.level) << 3);
     const int32_t o = t.exp2[sum & 0xff] >> (sum >> 8);
-    return (w & NEGATIVE) ? ~o : o;
+    return o ^ -static_cast<int32_t>(w >> 15);  // the lower half: ~o
 }
 
 // An operator's sample: its envelope's step, its phase, its output at that
