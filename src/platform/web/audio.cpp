@@ -97,6 +97,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* zeltox_audio_render(int frames) {
 }
 
 void web_audio_open(OplCore core) {
+    // The card's time starts afresh (the page opens it once; its test, more often).
+    rendering = clocked = nudged = false;
+    position = origin = 0;
     sound_stand_in_reset();
     sound_set_opl_core(core);
     if (!web_audio_start(SOUND_RATE, core)) return;

@@ -9,7 +9,9 @@
 
 #include "platform/audio/sound_stand_in.h"
 #include "platform/opl_core.h"
+#include "platform/dos.h"
 #include "support/driver_call_table.h"
+#include "support/sound_files.h"
 
 // Of platform/web/web.h, which this test may not include: the glue's entry
 // and the page's side it calls (here the test's own).
@@ -20,6 +22,8 @@ void web_audio_origin(int64_t frames);
 void web_audio_forward(bool voice, const DriverRegs& regs, SoundCallData data, int64_t stamp);
 int64_t sdl_now_us();
 bool sdl_wait(int64_t max_us);
+void web_audio_tick();
+int64_t web_audio_quiet_us(int64_t step_us);
 
 namespace {
 
@@ -115,4 +119,32 @@ TEST(DriverCallsPage, StampsCallsWithTheFrameOfTheClockThatRuns) {
     EXPECT_EQ(forwarded[1].stamp, at_start);
     EXPECT_EQ(forwarded[2].stamp, origin + static_cast<int64_t>(1.25 * SOUND_RATE));
     EXPECT_EQ(origins, std::vector<int64_t>{origin});
+}
+
+// How long a still screen's wait may sleep: until the piece can end, by the
+// output's clock; a moment, once, for an end the game has not read; the
+// step where nothing can be told yet.
+TEST(DriverCallsPage, TellsHowLongTheMusicsStatusStaysAsItIs) {
+    constexpr int64_t STEP_US = 50000;
+    open_page();
+    output_seconds = 0;
+    const sound_files::Bytes piece = sound_files::cmf(1000, 1, sound_files::one_note(40));  // 40 ms
+    for (size_t i = 0; i < piece.size(); ++i) *dos_memory(0x0500, static_cast<uint16_t>(i)) = piece[i];
+    fm(FM_SET_STATUS_ADDRESS, 0, 0, 0x0400);
+    fm(FM_SET_CLOCK, 1193);
+    fm(FM_SET_INSTRUMENTS, 40, 1, 0x0500);
+    fm(FM_PLAY, 56, 0, 0x0500);
+    EXPECT_EQ(web_audio_quiet_us(STEP_US), STEP_US) << "the calls not yet taken";
+    output_seconds = 0.001;
+    web_audio_tick();
+    EXPECT_NEAR(static_cast<double>(web_audio_quiet_us(STEP_US)), 39000, 1000);
+    output_seconds = 0.035;
+    web_audio_tick();
+    EXPECT_EQ(web_audio_quiet_us(STEP_US), 10000) << "no shorter than the output clock's steps";
+    output_seconds = 0.045;
+    web_audio_tick();
+    EXPECT_EQ(web_audio_quiet_us(STEP_US), 0) << "the end, not yet read";
+    EXPECT_EQ(web_audio_quiet_us(STEP_US), STEP_US) << "a wait that does not read it";
+    EXPECT_EQ(dos_peek(0x0400, 0), 0);
+    EXPECT_EQ(web_audio_quiet_us(STEP_US), 1000000) << "nothing plays: the longest sleep";
 }
