@@ -22,17 +22,18 @@
 // a ratio or a difference taken within each run; the load average is
 // printed beside, since other work on the machine moves the figures.
 //
-// The title and its floor are measured one right after the other, after
-// the same settling time, their order swapped from run to run (the floor
+// No figure is taken in a browser's first 40 s, when Chromium does work of
+// its own after its start. The title and its floor are measured one right
+// after the other, after the same settling time, their order swapped from run to run (the floor
 // takes the rate of presents the title has shown so far), so that a change
 // of the machine's load between them weighs on both alike.
 //
 //   node bench/web_cpu.mjs [WEB_DIR] [SECONDS] [RUNS] [--script-processor] [--old=OLD_WEB_DIR]
 //
 // --script-processor hides the AudioWorklet from the page, which then plays
-// through its fallback, for comparison. --old measures the title of a
-// second build (the page before a change) in the same runs, in turn with
-// the first and the floor, and prints it beside.
+// through its fallback, for comparison. --old measures the title and the
+// still screens of a second build (the page before a change) in the same
+// runs, in turn with the first and the floors, and prints them beside.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -53,6 +54,11 @@ const SOUND_RATE = 49716;
 // background compiling of the wasm that has just become hot, which would
 // otherwise add a second's worth of a core to a still screen.
 const SETTLE_MS = 8000;
+// Chromium's own work after its start: some 30 s in, its interface renderer
+// (--top-chrome-webui) collects its garbage and the browser process runs
+// its databases' upkeep, 1 to 1.5 points of a core over two seconds, with
+// any page or none. No figure's window starts before this.
+const AFTER_START_MS = 40000;
 
 // Every process below root, root included.
 function tree(root) {
@@ -105,6 +111,7 @@ function snapshot(root) {
 // % of a core over seconds: all processes, by kind, and the busiest
 // renderer main thread (the page's: the others idle).
 async function measure(b) {
+    await sleep(b.started + AFTER_START_MS - Date.now());
     const s0 = snapshot(b.proc.pid), t0 = Date.now();
     await sleep(seconds * 1000);
     const s1 = snapshot(b.proc.pid), wall = (Date.now() - t0) / 1000;
@@ -119,8 +126,15 @@ async function measure(b) {
     return { all, main, kinds, audio: pct(s1.audio - s0.audio) };
 }
 
-async function open_page(url, hide) {
+// A fresh browser, its start noted for measure().
+async function launch() {
     const b = await Browser.launch({ width: 1280, height: 800 });
+    b.started = Date.now();
+    return b;
+}
+
+async function open_page(url, hide) {
+    const b = await launch();
     if (hide) await b.send('Page.addScriptToEvaluateOnNewDocument', { source: hide });
     await b.navigate(url);
     await b.until('typeof Module != "undefined" && Module.calledRun', 'the game to start');
@@ -165,7 +179,7 @@ const FLOOR_TONE = `<!DOCTYPE html><html lang="en"><title>worklet floor</title>
 
 // As long as the game's page settles: a browser just started does more.
 async function open_floor(url) {
-    const b = await Browser.launch({ width: 1280, height: 800 });
+    const b = await launch();
     await b.navigate(url);
     await sleep(SETTLE_MS);
     return b;
@@ -216,7 +230,7 @@ fs.writeFileSync(path.join(floors_dir, 'canvas.html'), FLOOR_CANVAS);
 fs.writeFileSync(path.join(floors_dir, 'tone.html'), FLOOR_TONE);
 const server = await serve(web_dir), floors = await serve(floors_dir);
 const old_server = old_dir ? await serve(old_dir) : null;
-const results = { title: [], old: [], music: [], silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [],
+const results = { title: [], old: [], music: [], old_music: [], silent: [], old_silent: [], canvas: [], tone: [] }, synth = [], loads = [], rates = [],
       firsts = [], floor_rates = [];
 const worklet_off = script_processor ? 'delete window.AudioWorkletNode;' : '';
 
@@ -247,6 +261,40 @@ async function canvas_floor() {
     }
 }
 
+// The still pass-code screen of the page at url, with the music playing
+// or in a page without Web Audio.
+async function still_of(url, music) {
+    const b = await open_page(url, music ? worklet_off : 'delete window.AudioContext; delete window.webkitAudioContext;');
+    try {
+        await to_pass_code(b);
+        const r = await measure(b);
+        if (!music) return r;
+        const path = await b.eval('Module.zeltoxAudioPath');
+        if (path !== (script_processor ? 'script' : 'worklet')) throw new Error(`the sound plays through "${path}"`);
+        // A page whose worklet synthesises has no synthesis on its main thread to time.
+        if (url === server.url &&
+            await b.eval('typeof Module.zeltoxAudioClock != "function" || Module.zeltoxAudioPath == "script"'))
+            synth.push(await synthesis(b));
+        return r;
+    } finally {
+        await b.close();
+    }
+}
+
+async function tone_floor() {
+    const b = await open_floor(`${floors.url}tone.html`);
+    try {
+        await b.until('window.toneReady', 'the tone worklet');
+        await b.mouse('mousePressed', 640, 400, 1);
+        await b.mouse('mouseReleased', 640, 400, 0);
+        await b.until('toneCtx.state == "running"', 'the tone to play');
+        await sleep(SETTLE_MS / 4);
+        return await measure(b);
+    } finally {
+        await b.close();
+    }
+}
+
 try {
     for (let run = 0; run < runs; ++run) {
         loads.push(load());
@@ -261,36 +309,16 @@ try {
         ];
         if (old_server) steps.push(async () => results.old.push(await title_of(old_server.url, null)));
         for (let i = 0; i < steps.length; ++i) await steps[(i + run) % steps.length]();
-        let b = await open_page(server.url, worklet_off);
-        try {
-            await to_pass_code(b);
-            results.music.push(await measure(b));
-            const path = await b.eval('Module.zeltoxAudioPath');
-            if (path !== (script_processor ? 'script' : 'worklet')) throw new Error(`the sound plays through "${path}"`);
-            // A page whose worklet synthesises has no synthesis on its main thread to time.
-            if (await b.eval('typeof Module.zeltoxAudioClock != "function" || Module.zeltoxAudioPath == "script"'))
-                synth.push(await synthesis(b));
-        } finally {
-            await b.close();
-        }
-        b = await open_page(server.url, 'delete window.AudioContext; delete window.webkitAudioContext;');
-        try {
-            await to_pass_code(b);
-            results.silent.push(await measure(b));
-        } finally {
-            await b.close();
-        }
-        b = await open_floor(`${floors.url}tone.html`);
-        try {
-            await b.until('window.toneReady', 'the tone worklet');
-            await b.mouse('mousePressed', 640, 400, 1);
-            await b.mouse('mouseReleased', 640, 400, 0);
-            await b.until('toneCtx.state == "running"', 'the tone to play');
-            await sleep(SETTLE_MS / 4);
-            results.tone.push(await measure(b));
-        } finally {
-            await b.close();
-        }
+        // The still screen with music and the tone's page, in an order
+        // that turns as the title's does; then the screen without Web Audio.
+        const with_music = [
+            async () => results.music.push(await still_of(server.url, true)),
+            async () => results.tone.push(await tone_floor()),
+        ];
+        if (old_server) with_music.push(async () => results.old_music.push(await still_of(old_server.url, true)));
+        for (let i = 0; i < with_music.length; ++i) await with_music[(i + run) % with_music.length]();
+        results.silent.push(await still_of(server.url, false));
+        if (old_server) results.old_silent.push(await still_of(old_server.url, false));
     }
 } finally {
     await server.close();
@@ -301,6 +329,7 @@ try {
 
 const all = (k) => results[k].map((r) => r.all);
 const pct = (v) => `${v.toFixed(1)} %`;
+const points = (v) => `${v < 0 ? '' : '+'}${v.toFixed(1)} points`;
 const per_run = (f) => median(results.title.map((_, i) => f(i)));
 const title_x = per_run((i) => results.title[i].all / results.canvas[i].all);
 const music_pts = per_run((i) => results.music[i].all - results.tone[i].all);
@@ -318,8 +347,13 @@ if (old_server) {
     console.log(`| animated title, --old page | ${pct(median(all('old')))} | | ${old_x.toFixed(2)} x | |`);
 }
 console.log(`| still screen, music | ${pct(median(all('music')))} | ${pct(median(all('tone')))}: worklet tone at ` +
-            `${SOUND_RATE} Hz | +${music_pts.toFixed(1)} points | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
+            `${SOUND_RATE} Hz | ${points(music_pts)} | <= +1.0 ${music_pts <= 1.0 ? 'met' : 'MISSED'} |`);
+if (old_server) {
+    const old_pts = per_run((i) => results.old_music[i].all - results.tone[i].all);
+    console.log(`| still screen, music, --old page | ${pct(median(all('old_music')))} | | ${points(old_pts)} | |`);
+}
 console.log(`| still screen, no Web Audio | ${pct(silent)} | | | <= 1.5 % ${silent <= 1.5 ? 'met' : 'MISSED'} |`);
+if (old_server) console.log(`| still screen, no Web Audio, --old page | ${pct(median(all('old_silent')))} | | | |`);
 console.log(`| still screen, music: the audio thread alone | ${pct(median(results.music.map((r) => r.audio)))} | ` +
             `${pct(median(results.tone.map((r) => r.audio)))}: the tone's | | |`);
 console.log(`| OPL synthesis alone, main-thread wasm | ${synth.length ? pct(median(synth)) : 'none: the worklet synthesises'} | | | |`);
@@ -328,7 +362,9 @@ console.log(`| navigation to the first title picture | ${(median(firsts) / 1000)
 console.log('');
 const names = {
     title: 'title (animated)', old: 'title (animated), --old page', music: 'pass-code screen (still), music playing',
-    silent: 'pass-code screen (still), no Web Audio', canvas: 'canvas floor', tone: 'worklet floor',
+    old_music: 'pass-code screen (still), music playing, --old page',
+    silent: 'pass-code screen (still), no Web Audio', old_silent: 'pass-code screen (still), no Web Audio, --old page',
+    canvas: 'canvas floor', tone: 'worklet floor',
 };
 for (const [k, rs] of Object.entries(results)) {
     if (rs.length === 0) continue;

@@ -338,6 +338,35 @@ void sound_engine_reset() {
     e.music_size = e.voice_size = e.voice_first = 0;
 }
 
+uint64_t sound_frames_before_status_change(uint64_t limit) {
+    Engine& e = engine();
+    SoundShared& s = sound_shared();
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (!s.commands.empty()) return 0;
+    }
+    if (e.inbox_next < e.inbox.size() || e.fade > 0 || e.effect_active) return 0;
+    if (e.piece_reported) return limit;  // only a call changes the status byte now
+    // Run ahead tick by tick, as run() would pass the frames: a piece's end
+    // and its markers fall on ticks, and a chunk ends at every tick.
+    static CmfSequencer ahead;  // some 22 kB: not on the stack
+    ahead = e.sequencer;
+    uint64_t frames = 0;
+    while (frames < limit) {
+        if (ahead.marker != e.reported_marker) return frames;
+        if (!ahead.playing) {
+            // The end is reported once the piece has lasted its least time.
+            const uint64_t least = e.piece_frames < MIN_PIECE_FRAMES ? MIN_PIECE_FRAMES - e.piece_frames : 0;
+            return frames > least ? frames : least < limit ? least : limit;
+        }
+        const uint64_t to_tick = cmf_samples_to_tick(&ahead);
+        const uint64_t n = limit - frames < to_tick ? limit - frames : to_tick;
+        cmf_advance(&ahead, nullptr, static_cast<uint32_t>(n));
+        frames += n;
+    }
+    return limit;
+}
+
 void sound_render(int16_t* out, int frames) { run(out, frames); }
 
 void sound_skip(int frames) { run(nullptr, frames); }

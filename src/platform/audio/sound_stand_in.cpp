@@ -29,9 +29,12 @@ struct GameSide {
     bool voice_enabled;
     bool voice_ready;  // initialised and not terminated
     uint32_t voice_status_at;
+    // Each status word as the game last saw it: read, or set by its call.
+    uint64_t fm_seen;
+    uint64_t voice_seen;
 };
 
-GameSide side = {false, 0, NO_ADDRESS, false, false, NO_ADDRESS};
+GameSide side = {false, 0, NO_ADDRESS, false, false, NO_ADDRESS, 0, 0};
 
 uint32_t linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & (DOS_MEMORY_SIZE - 1);
@@ -47,6 +50,7 @@ void send(SoundOp op, int32_t value, std::atomic<uint64_t>* word = nullptr, uint
     if (word != nullptr) {
         generation = next_generation(*word);
         word->store((generation << STATUS_SHIFT) | status);
+        (word == &s.fm_word ? side.fm_seen : side.voice_seen) = word->load();
     }
     std::lock_guard<std::mutex> hold(s.lock);
     s.commands.push_back({op, value, generation});
@@ -128,7 +132,7 @@ SoundShared& sound_shared() {
 void sound_stand_in_reset() {
     SoundShared& s = sound_shared();
     sound_fm_remove();
-    side = {false, 0, NO_ADDRESS, false, false, NO_ADDRESS};
+    side = {false, 0, NO_ADDRESS, false, false, NO_ADDRESS, 0, 0};
     {
         std::lock_guard<std::mutex> hold(s.lock);
         s.commands.clear();
@@ -136,6 +140,8 @@ void sound_stand_in_reset() {
     }
     s.fm_word.store((next_generation(s.fm_word) << STATUS_SHIFT));
     s.voice_word.store((next_generation(s.voice_word) << STATUS_SHIFT));
+    side.fm_seen = s.fm_word.load();
+    side.voice_seen = s.voice_word.load();
     s.music_volume.store(SOUND_VOLUME_MAX);
     s.effects_volume.store(SOUND_VOLUME_MAX);
     s.synthesis.store(true);
@@ -236,11 +242,13 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
     uint8_t byte = 0;
     SoundStatus which = SOUND_STATUS_NONE;
     if (side.fm_status_at != NO_ADDRESS && at == side.fm_status_at) {
-        byte = static_cast<uint8_t>(s.fm_word.load() & 0xFF);
+        side.fm_seen = s.fm_word.load();
+        byte = static_cast<uint8_t>(side.fm_seen & 0xFF);
         which = SOUND_STATUS_FM;
     } else if (side.voice_status_at != NO_ADDRESS &&
                (at == side.voice_status_at || at == ((side.voice_status_at + 1) & (DOS_MEMORY_SIZE - 1)))) {
-        const uint16_t word = static_cast<uint16_t>(s.voice_word.load() & STATUS_MASK);
+        side.voice_seen = s.voice_word.load();
+        const uint16_t word = static_cast<uint16_t>(side.voice_seen & STATUS_MASK);
         const bool low = at == side.voice_status_at;
         byte = static_cast<uint8_t>(low ? word & 0xFF : word >> 8);
         which = low ? SOUND_STATUS_VOICE : SOUND_STATUS_VOICE_HIGH;
@@ -250,6 +258,12 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
         if (value != nullptr) *value = byte;
     }
     return which;
+}
+
+bool sound_status_unread() {
+    const SoundShared& s = sound_shared();
+    return (side.fm_status_at != NO_ADDRESS && s.fm_word.load() != side.fm_seen) ||
+           (side.voice_status_at != NO_ADDRESS && s.voice_word.load() != side.voice_seen);
 }
 
 bool sound_voice_busy() { return (sound_shared().voice_word.load() & STATUS_MASK) != 0; }

@@ -69,6 +69,10 @@ SoundStatus sound_status_read(uint16_t segment, uint16_t offset, uint8_t* value)
 // An effect is being output (the status word is non-zero).
 bool sound_voice_busy();
 
+// A status the game has handed over has changed since the game last read
+// it (its own calls count as read): the page's idle wait lets it look.
+bool sound_status_unread();
+
 // The emulated chip the FM driver plays on; the default after a reset is
 // OPL_CORE_DEFAULT. Only while no audio thread renders: the piece playing
 // and its instruments are forgotten.
@@ -97,3 +101,11 @@ void sound_render(int16_t* out, int frames);
 // commands and the status, but synthesises and mixes nothing: for time
 // nobody hears.
 void sound_skip(int frames);
+
+// How many frames, at most limit, are sure to pass (rendered or skipped)
+// before the status byte or word next changes; 0 when that cannot be told
+// ahead (calls not yet taken, a reset's fade, an effect playing). A piece's
+// events are run ahead on a copy of its sequencer, without a chip. For the
+// thread that renders, or a backend whose game thread also renders: the
+// page sleeps through a still screen's click-wait until then.
+uint64_t sound_frames_before_status_change(uint64_t limit);

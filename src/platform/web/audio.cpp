@@ -26,6 +26,13 @@ constexpr uint8_t FM_VECTOR = 0x80;
 constexpr int64_t WAIT_STATUS_US = 1000;  // per read of a busy voice status
 constexpr int BLOCK_FRAMES = 4096;
 constexpr int64_t CATCH_UP_MAX_US = 250000;  // after a long stall, skip rather than render it all
+// A still screen's sleep until the status can change: no longer than this
+// by the output's clock, and against the wall clock short of the catch-up's
+// limit, which would drop the time beyond it. No shorter than the floor,
+// since the output's clock moves in steps of its buffer.
+constexpr int64_t QUIET_MAX_US = 1000000;
+constexpr int64_t QUIET_SILENT_MAX_US = CATCH_UP_MAX_US / 2;
+constexpr int64_t QUIET_MIN_US = 10000;
 
 int16_t block[BLOCK_FRAMES * 2];
 bool audio_open = false;
@@ -34,6 +41,7 @@ bool clocked = false;    // the output's clock counts the frames
 int64_t silent_until_us = 0;
 int64_t position = 0;  // frames the stand-ins have passed
 int64_t origin = 0;    // position at the output clock's 0
+bool nudged = false;   // a changed status not yet read has had its short sleep
 
 void pass(int64_t frames) {
     while (frames > 0) {
@@ -100,6 +108,25 @@ void web_audio_open(OplCore core) {
 }
 
 void web_audio_tick() { keep_time(); }
+
+int64_t web_audio_quiet_us(int64_t step_us) {
+    if (!audio_open) return INT64_MAX;  // nothing resident: no status to change
+    if (rendering) return step_us;      // the output's chunks run the drivers between the game's wakes
+    // A change the game has yet to read: the poll that woke for it is not
+    // always the one before the read, so the next sleep is a moment only,
+    // once; a wait that never reads it steps on.
+    if (sound_status_unread()) {
+        if (nudged) return step_us;
+        nudged = true;
+        return 0;
+    }
+    nudged = false;
+    const int64_t max_us = clocked ? QUIET_MAX_US : QUIET_SILENT_MAX_US;
+    const uint64_t frames = sound_frames_before_status_change(static_cast<uint64_t>(max_us * SOUND_RATE / 1000000));
+    if (frames == 0) return step_us;
+    const int64_t us = static_cast<int64_t>(frames) * 1000000 / SOUND_RATE;
+    return us > QUIET_MIN_US ? us : QUIET_MIN_US;
+}
 
 // Here rather than with the rest of the memory: a read may be a read of a
 // driver's status.

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/common/key_text.h"
@@ -15,9 +16,16 @@
 
 namespace {
 
-// Sleep of a spinning poll when nothing waits to be presented; input ends
-// it at once.
-constexpr int64_t IDLE_WAIT_US = 50000;
+// Sleep of a spinning poll when nothing waits to be presented. What the
+// game looks at meanwhile changes only with input, which ends the sleep at
+// once, with a driver's status and with the time of day's second, whose
+// next changes end it too; the limit holds only where nothing else does.
+constexpr int64_t IDLE_WAIT_US = 1000000;
+// The step of an idle sleep where the next status change cannot be told,
+// and for a while after input: a player soon acts again, and the page's
+// tests count the game's input reads to see that it waits.
+constexpr int64_t IDLE_STEP_US = 50000;
+constexpr int64_t AFTER_INPUT_US = 1000000;
 
 PollPacer pacer;
 int64_t next_check_us = 0;
@@ -25,6 +33,7 @@ bool force_present = true;
 bool input_pending = false;
 int64_t last_sleep_us = 0;
 int64_t pump_now_us = 0;
+int64_t input_at_us = -AFTER_INPUT_US;  // when the pump last took input
 uint32_t input_reads = 0;
 
 void push_code(int code) { sdl_key_push(code); }
@@ -115,6 +124,7 @@ bool sdl_pump() {
     const bool input = input_pending;
     input_pending = false;
     pump_now_us = sdl_now_us();
+    if (input) input_at_us = pump_now_us;
     if (pump_now_us >= next_check_us) {
         const bool presented = sdl_window_present(force_present);
         force_present = false;
@@ -150,7 +160,10 @@ bool sdl_wait(int64_t max_us) {
 
 bool sdl_wait_idle(int64_t max_us) {
     if (sdl_window_changed()) return sdl_wait(max_us);
-    return wait_until(sdl_now_us() + max_us);
+    const int64_t now = sdl_now_us();
+    if (now - input_at_us < AFTER_INPUT_US) max_us = std::min(max_us, IDLE_STEP_US);
+    const int64_t left = std::min({max_us, web_audio_quiet_us(IDLE_STEP_US), web_time_of_day_quiet_us()});
+    return wait_until(now + left);
 }
 
 void sdl_input_poll() {

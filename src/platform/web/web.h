@@ -64,6 +64,16 @@ void web_input_arrived();
 // core (the page's address may name one, as --opl does).
 void web_audio_open(OplCore core);
 void web_audio_tick();
+// How long the page may sleep before a driver's status can change (the
+// stand-ins' look-ahead; the game polls the music's status to start it
+// again): step_us where that cannot be told or the main thread renders,
+// 0 once for a change the game has yet to read, INT64_MAX without a card.
+int64_t web_audio_quiet_us(int64_t step_us);
+
+// How long until the time of day the game has read since the last call
+// shows its next second (its countdown counts them), just past it;
+// INT64_MAX when the game has not read it meanwhile (calendar.cpp).
+int64_t web_time_of_day_quiet_us();
 
 // The page's output (audio_out.cpp, in audio.js). start: false without Web
 // Audio; the output opens at the first press of a button or a key.

@@ -65,7 +65,8 @@ bool sdl_pump();
 bool sdl_wait(int64_t max_us);
 
 // As sdl_wait, but when nothing waits to be presented it sleeps the whole
-// max_us unless an event arrives.
+// max_us unless an event arrives, or (the page, which can tell) what the
+// game polls changes first.
 bool sdl_wait_idle(int64_t max_us);
 
 // An input read of the game (mouse function 3, key test): pumps, and sleeps

@@ -84,6 +84,99 @@ TEST(SoundSkip, TheStatusChangesAtTheSameFramesAsWhenRendered) {
     EXPECT_NE(heard.find("0,255"), std::string::npos) << heard;
 }
 
+// The look-ahead the page sleeps by: the status stays as it is for as many
+// frames as it says, and (short of its limit) changes within a chunk after.
+TEST(SoundLookAhead, TheStatusHoldsForTheFramesItSaysAndNoLonger) {
+    // A note from tick 0, a marker 10 ticks on, the end 30 ticks later.
+    const sound_files::Bytes marked = {0x00, 0x90, 60, 100, 10, 0xB0, 0x66, 5, 30, 0x90, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    struct Case {
+        const char* name;
+        sound_files::Bytes music;  // empty: no piece is started
+        int frames_before;         // skipped after the calls, before the look
+        bool effect;
+        uint64_t limit;
+        uint64_t least, most;  // the look's answer
+        uint16_t status_after;  // the FM status byte once the change came
+    };
+    const Case cases[] = {
+        {"nothing playing", {}, 0, false, 100000, 100000, 100000, 0},
+        {"the calls not yet taken", sound_files::one_note(40), -1, false, 100000, 0, 0, 255},
+        {"a note to its end", sound_files::one_note(40), 0, false, 100000, 1980, 1990, 0},
+        {"halfway through it", sound_files::one_note(40), 1000, false, 100000, 980, 990, 0},
+        {"the end beyond the limit", sound_files::one_note(40), 0, false, 500, 500, 500, 255},
+        {"a marker first", marked, 0, false, 100000, 495, 498, 5},
+        {"a piece shorter than its least time", sound_files::one_note(0), 100, false, 100000, 900, 924, 0},
+        {"an effect playing", sound_files::one_note(40), 0, true, 100000, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_reset();
+        headless_set_voice_driver(true);
+        sound_set_synthesis(false);
+        fm(call(1, 0, 0, STATUS_SEGMENT));
+        voice(3);
+        DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
+        sound_voice_call(&r);
+        sound_skip(1);  // the set-up calls taken
+        if (!c.music.empty()) {
+            put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, c.music));
+            start_piece();
+        }
+        if (c.effect) {
+            put(VOICE_SEGMENT, sound_files::voc_tone(6000));  // 600 ms
+            voice(6, 26);
+        }
+        if (c.frames_before >= 0) sound_skip(1 + c.frames_before);
+        const uint64_t ahead = sound_frames_before_status_change(c.limit);
+        EXPECT_GE(ahead, c.least);
+        EXPECT_LE(ahead, c.most);
+        if (ahead == 0) {
+            headless_reset();
+            continue;
+        }
+        const uint16_t before = status(0);
+        sound_skip(static_cast<int>(ahead - 1));
+        EXPECT_EQ(status(0), before) << "changed before the frames said";
+        sound_skip(1 + 256);
+        EXPECT_EQ(status(0), ahead < c.limit ? c.status_after : before);
+        headless_reset();
+    }
+}
+
+// What the page's idle wait asks before it sleeps long: whether a status
+// changed that the game has not read since.
+TEST(SoundLookAhead, AChangedStatusIsUnreadUntilTheGameReadsIt) {
+    for (const bool address : {true, false}) {
+        SCOPED_TRACE(address ? "status address handed over" : "no status address");
+        headless_reset();
+        headless_set_voice_driver(true);
+        sound_set_synthesis(false);
+        if (address) fm(call(1, 0, 0, STATUS_SEGMENT));
+        put(MUSIC_SEGMENT, sound_files::cmf(1000, 1, sound_files::one_note(40)));
+        start_piece();
+        EXPECT_FALSE(sound_status_unread()) << "the game's own play call";
+        sound_skip(1000);
+        EXPECT_FALSE(sound_status_unread()) << "still playing";
+        sound_skip(2000);  // past the end
+        EXPECT_EQ(sound_status_unread(), address);
+        EXPECT_EQ(status(0), 0);
+        EXPECT_FALSE(sound_status_unread()) << "read";
+        put(VOICE_SEGMENT, sound_files::voc_tone(100));  // 10 ms
+        voice(3);
+        if (address) {
+            DriverRegs r{0, 5, 0, 0, 2, STATUS_SEGMENT};
+            sound_voice_call(&r);
+            EXPECT_FALSE(sound_status_unread()) << "not yet read, but unchanged since the call set it";
+        }
+        voice(6, 26);
+        sound_skip(1000);
+        EXPECT_EQ(sound_status_unread(), address) << "the effect ended";
+        status(2);
+        EXPECT_FALSE(sound_status_unread());
+        headless_reset();
+    }
+}
+
 // At the rate of whichever device the window opens, a piece and an effect
 // last as long in seconds as at the chip's own rate.
 TEST(SoundRate, PiecesAndEffectsLastAsLongAtAnyRate) {
